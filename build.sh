@@ -44,7 +44,7 @@ install_missing() {
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S "$here" -B "$dir" -G Ninja "$@"
+  cmake -S "$here" -B "$dir" -G Ninja "$@" || return 1
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -65,11 +65,24 @@ run_demo() {
   echo "build.sh: the demo ran; its screenshot is $here/build/demo_screenshot.png"
 }
 
+# Every stage runs, whatever an earlier one found; the command fails at the
+# end if any stage failed, naming them.
 run_tests() {
-  configure_and_build "$here/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEL_SANITIZE=ON \
-    -DSORVEL_BUILD_BENCHMARKS=ON
-  (cd "$here/build-test" && ctest --output-on-failure -j "$jobs")
-  run_fuzzers
+  # As on a new machine: no GL shader cache (the suite's CTest settings say so too).
+  export MESA_SHADER_CACHE_DISABLE=true
+  local failed=()
+  if configure_and_build "$here/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEL_SANITIZE=ON \
+    -DSORVEL_BUILD_BENCHMARKS=ON; then
+    (cd "$here/build-test" && ctest --output-on-failure -j "$jobs") || failed+=("test suite")
+  else
+    failed+=("test build")
+  fi
+  run_fuzzers || failed+=("fuzzing")
+  if [ ${#failed[@]} -ne 0 ]; then
+    echo "build.sh: failed: ${failed[*]}" >&2
+    return 1
+  fi
+  echo "build.sh: every stage passed"
 }
 
 # Each fuzz target for SORVEL_FUZZ_SECONDS (default 20) from its seeds;
@@ -77,7 +90,7 @@ run_tests() {
 run_fuzzers() {
   CC=clang CXX=clang++ configure_and_build "$here/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSORVEL_BUILD_FUZZERS=ON -DSORVEL_BUILD_TESTS=OFF -DSORVEL_BUILD_DEMO=OFF \
-    -DSORVEL_FUZZ_SECONDS="${SORVEL_FUZZ_SECONDS:-20}"
+    -DSORVEL_FUZZ_SECONDS="${SORVEL_FUZZ_SECONDS:-20}" || return 1
   ctest --test-dir "$here/build-fuzz/fuzz" --output-on-failure -L fuzz -j "$jobs"
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo_scene/scene.h"
+#include "platform/x11/x11_connection.h"
 #include "sorvel/sorvel.h"
 #include "tools/png_file.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: render_frame TEXTURE-FOLDER OUT.png\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = platform::x11::open_display();
   if (display == nullptr) {
     std::fprintf(stderr, "render_frame: no display\n");
     return 1;

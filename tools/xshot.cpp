@@ -1,12 +1,18 @@
-// xshot: saves what an X screen shows (or one window of it) as a PNG file.
+// xshot: saves what an X screen shows (or one window of it) as a PNG file,
+// or waits until one pixel of the screen shows a colour.
 //   xshot OUT.png [WINDOW-ID]
+//   xshot --wait-for X Y RRGGBB [SECONDS]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include "platform/x11/x11_connection.h"
 #include "tools/png_file.h"
 
 namespace {
@@ -19,17 +25,50 @@ int channel(unsigned long pixel, unsigned long mask) {
   return static_cast<int>(((pixel & mask) >> shift) * 255 / top);
 }
 
+// Within a few steps of each channel: the scene's colours are not exact.
+bool near(unsigned long a, unsigned long b) {
+  for (int shift : {16, 8, 0}) {
+    const long difference = static_cast<long>((a >> shift) & 0xFF) - static_cast<long>((b >> shift) & 0xFF);
+    if (difference < -3 || difference > 3) return false;
+  }
+  return true;
+}
+
+int wait_for_colour(Display* display, int x, int y, unsigned long colour, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  do {
+    if (XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap)) {
+      const unsigned long pixel = XGetPixel(image, 0, 0);
+      const unsigned long rgb = static_cast<unsigned long>(channel(pixel, image->red_mask)) << 16 |
+                                static_cast<unsigned long>(channel(pixel, image->green_mask)) << 8 |
+                                static_cast<unsigned long>(channel(pixel, image->blue_mask));
+      XDestroyImage(image);
+      if (near(rgb, colour)) return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  std::fprintf(stderr, "xshot: (%d, %d) never showed %06lx in %d s\n", x, y, colour, seconds);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: xshot OUT.png [WINDOW-ID]\n");
+  const bool waiting = argc > 1 && std::string_view(argv[1]) == "--wait-for";
+  if (argc < 2 || (waiting && argc < 5)) {
+    std::fprintf(stderr, "usage: xshot OUT.png [WINDOW-ID]\n       xshot --wait-for X Y RRGGBB [SECONDS]\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = platform::x11::open_display();
   if (display == nullptr) {
     std::fprintf(stderr, "xshot: cannot open the display\n");
     return 1;
+  }
+  if (waiting) {
+    const int status = wait_for_colour(display, std::atoi(argv[2]), std::atoi(argv[3]),
+                                       std::strtoul(argv[4], nullptr, 16), argc > 5 ? std::atoi(argv[5]) : 60);
+    XCloseDisplay(display);
+    return status;
   }
   const Window window = argc > 2 ? static_cast<Window>(std::strtoul(argv[2], nullptr, 0)) : DefaultRootWindow(display);
   XWindowAttributes attributes;

@@ -10,10 +10,11 @@
 
 #include "bench/frame_rate/frame_report.h"
 #include "bench/frame_rate/peer_scene.h"
+#include "platform/x11/x11_connection.h"
 
 int main(int argc, char** argv) {
   sorvel::bench::FrameClock clock(30, argc > 1 ? std::atoi(argv[1]) : 300);
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = platform::x11::open_display();
   if (display == nullptr) return 1;
   int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 24, GLX_ALPHA_SIZE, 8, None};
   XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_driver.h"
 #include "platform/x11/x11_internal.h"
 #include "platform/x11/x11_testing.h"
@@ -260,7 +261,7 @@ namespace platform {
 
 std::unique_ptr<DisplayDriver> make_x11_driver() {
   x11::install_error_handlers();
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = x11::open_display();
   if (display == nullptr) return nullptr;
   return std::make_unique<x11::X11Driver>(display);
 }

@@ -188,7 +188,10 @@ TEST_F(StatusBarOnScreen, AnExposedBarPaintsItselfAgain) {
   DestroyWindow(cover);
   UnregisterClassA("Cover", GetModuleHandleA(nullptr));
   DeleteObject(wc.hbrBackground);
-  for (int i = 0; i < 100 && bar_pixels() != before; ++i) settle();
+  sorvel::testing::eventually([&] {
+    settle();
+    return bar_pixels() == before;
+  });
   EXPECT_EQ(bar_pixels(), before);
 }
 

@@ -4,6 +4,8 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include "platform/x11/x11_connection.h"
+
 namespace sorvel::testing {
 namespace {
 
@@ -11,7 +13,7 @@ namespace {
 // driver with the last connection, and the leak checker could then no longer
 // tell the driver's lasting allocations from ours.
 Display* shared_display() {
-  static Display* const display = XOpenDisplay(nullptr);
+  static Display* const display = platform::x11::open_display();
   return display;
 }
 

@@ -16,7 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for _ in $(seq 1 400); do
+for _ in $(seq 1 2400); do
   if [ -s "$work/display" ]; then break; fi
   if ! kill -0 "$server" 2>/dev/null; then
     echo "with_xvfb: Xvfb did not start:" >&2
@@ -26,7 +26,7 @@ for _ in $(seq 1 400); do
   sleep 0.025
 done
 if [ ! -s "$work/display" ]; then
-  echo "with_xvfb: Xvfb gave no display number in 10 s" >&2
+  echo "with_xvfb: Xvfb gave no display number in 60 s" >&2
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"

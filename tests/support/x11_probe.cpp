@@ -6,6 +6,8 @@
 
 #include <thread>
 
+#include "platform/x11/x11_connection.h"
+
 namespace sorvel::testing {
 namespace {
 
@@ -23,7 +25,7 @@ LRESULT logging_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-Probe::Probe() : display_(XOpenDisplay(nullptr)) {
+Probe::Probe() : display_(platform::x11::open_display()) {
   if (display_ == nullptr) std::abort();
 }
 
@@ -116,47 +118,48 @@ std::vector<long> Probe::long_property(Window window, const char* name) {
 }
 
 bool Probe::wait_viewable(Window window, bool pump_layer) {
-  for (int i = 0; i < 400; ++i) {
+  return eventually([&] {
     if (pump_layer) pump_arrived();
-    if (viewable(window)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+    return viewable(window);
+  });
 }
 
 bool Probe::wait_for_focus(Window window, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  do {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display_, &focus, &revert);
-    for (Window w = focus; w != 0 && w != root();) {
-      if (w == window) return true;
-      Window root_return = 0, parent = 0;
-      Window* list = nullptr;
-      unsigned count = 0;
-      if (XQueryTree(display_, w, &root_return, &parent, &list, &count) == 0) break;
-      if (list != nullptr) XFree(list);
-      w = parent;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
+  return eventually(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        for (Window w = focus; w != 0 && w != root();) {
+          if (w == window) return true;
+          Window root_return = 0, parent = 0;
+          Window* list = nullptr;
+          unsigned count = 0;
+          if (XQueryTree(display_, w, &root_return, &parent, &list, &count) == 0) break;
+          if (list != nullptr) XFree(list);
+          w = parent;
+        }
+        return false;
+      },
+      timeout);
 }
 
 Window Probe::wait_for_top_level(const std::string& utf8_title, bool pump_layer, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (pump_layer) pump_arrived();  // the window's own events first, as it maps and paints
-    for (Window child : children(root())) {
-      if (bytes_property(child, "_NET_WM_NAME") == utf8_title && viewable(child)) {
-        if (pump_layer) pump_arrived();
-        return child;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return 0;
+  Window found = 0;
+  eventually(
+      [&] {
+        if (pump_layer) pump_arrived();  // the window's own events first, as it maps and paints
+        for (Window child : children(root())) {
+          if (bytes_property(child, "_NET_WM_NAME") == utf8_title && viewable(child)) {
+            found = child;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
+  if (found != 0 && pump_layer) pump_arrived();
+  return found;
 }
 
 unsigned long Probe::pixel(Window window, int x, int y) {

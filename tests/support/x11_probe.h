@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/eventually.h"
 
 namespace sorvel::testing {
 
@@ -40,11 +41,11 @@ class Probe {
   // to be viewable; 0 when none appears in time. With `pump_layer` the
   // layer's queue is worked meanwhile (only on the layer's own thread).
   Window wait_for_top_level(const std::string& utf8_title, bool pump_layer = true,
-                            std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+                            std::chrono::milliseconds timeout = kPatience);
   bool wait_viewable(Window window, bool pump_layer = true);
   // Until the keyboard focus is on `window` or inside it, so that keys go
   // where the test means them to; false when it does not come in time.
-  bool wait_for_focus(Window window, std::chrono::milliseconds timeout);
+  bool wait_for_focus(Window window, std::chrono::milliseconds timeout = kPatience);
   bool viewable(Window window);
   std::vector<Window> children(Window window);
   // Children of `window` whose map state is viewable.
@@ -67,7 +68,8 @@ class Probe {
   void move_pointer(int x, int y);
   void button(unsigned button, bool press);
   void click(unsigned button);
-  // A press at `from`, moves in small steps to `to` (screen coordinates), a release.
+  // A press at `from`, moves in small steps to `to` (screen coordinates), a
+  // release, paced like a hand; what the drag did is for the test to wait for.
   void drag(unsigned button, int from_x, int from_y, int to_x, int to_y);
   // What the window manager sends when the user closes a window.
   void request_close(Window window);
@@ -82,7 +84,7 @@ class Probe {
 // so or `timeout` passes; returns them all. Input the server has already
 // sent is always read first.
 std::vector<MSG> pump(const std::function<bool(const std::vector<MSG>&)>& done,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+                      std::chrono::milliseconds timeout = kPatience);
 // Everything that has arrived, after the driver's connection has caught up
 // with the server.
 std::vector<MSG> pump_arrived();

@@ -41,11 +41,11 @@ void answer_box(const std::string& caption, const std::function<void(Probe&, Win
   const auto inside = probe.viewable_children(seen->dialog);
   if (inside.size() != 1) return;
   const Window client = inside[0];
-  for (int i = 0; i < 200 && !(seen->text_drawn && seen->icon_drawn); ++i) {
+  sorvel::testing::eventually([&] {
     seen->icon_drawn = probe.first_inked_row(client, kMargin, kMargin, 32, 32) >= 0;
     seen->text_drawn = probe.first_inked_row(client, kMargin + 32 + kMargin, kMargin, 100, 32) >= 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return seen->text_drawn && seen->icon_drawn;
+  });
   answer(probe, client);
 }
 

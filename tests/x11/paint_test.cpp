@@ -6,7 +6,6 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
-#include <thread>
 #include <vector>
 
 #include "platform/core/driver.h"
@@ -144,10 +143,11 @@ TEST(X11Driver, ImagesBlendOverWhatIsThereOrReplaceIt) {
 
   Probe probe;
   Window client = 0;
-  for (int i = 0; i < 200 && client == 0; ++i) {
+  sorvel::testing::eventually([&] {
     const auto inside = probe.viewable_children(window);
     if (!inside.empty()) client = inside[0];
-  }
+    return client != 0;
+  });
   ASSERT_NE(client, 0u);
   XSync(probe.display(), False);
   const unsigned long blended = probe.pixel(client, 5, 5);
@@ -187,25 +187,22 @@ TEST(X11Driver, ImageCursorsShowWithTheirSizeHotspotAndFrames) {
   Probe probe;
   ASSERT_TRUE(probe.wait_viewable(window, false));
   std::vector<unsigned long> colours_seen;
-  for (int i = 0; i < 100 && colours_seen.size() < 2; ++i) {
+  sorvel::testing::eventually([&] {
     XFixesCursorImage* shown = XFixesGetCursorImage(probe.display());
-    ASSERT_NE(shown, nullptr);
-    if (shown->width <= 1) {  // an animation shows an empty image until its first tick
-      XFree(shown);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      continue;
-    }
-    EXPECT_EQ(shown->width, 24);
-    EXPECT_EQ(shown->height, 16);
-    EXPECT_EQ(shown->xhot, 5);
-    EXPECT_EQ(shown->yhot, 7);
-    const unsigned long colour = shown->pixels[0] & 0xFFFFFFFF;
-    if (std::find(colours_seen.begin(), colours_seen.end(), colour) == colours_seen.end()) {
-      colours_seen.push_back(colour);
+    if (shown == nullptr) return true;  // the expectation below says what was missing
+    if (shown->width > 1) {  // an animation shows an empty image until its first tick
+      EXPECT_EQ(shown->width, 24);
+      EXPECT_EQ(shown->height, 16);
+      EXPECT_EQ(shown->xhot, 5);
+      EXPECT_EQ(shown->yhot, 7);
+      const unsigned long colour = shown->pixels[0] & 0xFFFFFFFF;
+      if (std::find(colours_seen.begin(), colours_seen.end(), colour) == colours_seen.end()) {
+        colours_seen.push_back(colour);
+      }
     }
     XFree(shown);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+    return colours_seen.size() >= 2;
+  });
   EXPECT_EQ(colours_seen.size(), 2u) << "both frames of the animation show";
   EXPECT_EQ(driver->create_cursor(platform::CursorImage{}), 0u) << "no frames, no cursor";
   driver->destroy_window(window);

@@ -9,7 +9,6 @@
 #include <sys/socket.h>
 
 #include <string>
-#include <thread>
 
 #include "platform/win32.h"
 #include "platform/x11/x11_testing.h"
@@ -219,7 +218,7 @@ TEST_F(X11Window, WithAManagerActivationIsAskedOfIt) {
   const HWND hwnd = make_window("managed", kCaptionStyle, 200, 100);
   sorvel::testing::pump_arrived();
   Window asked_for = 0;
-  for (int i = 0; i < 200 && asked_for == 0; ++i) {
+  sorvel::testing::eventually([&] {
     while (XPending(probe.display()) > 0 && asked_for == 0) {
       XEvent event;
       XNextEvent(probe.display(), &event);
@@ -228,8 +227,8 @@ TEST_F(X11Window, WithAManagerActivationIsAskedOfIt) {
         EXPECT_EQ(event.xclient.data.l[0], 1) << "asked by an application";
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+    return asked_for != 0;
+  });
   EXPECT_EQ(asked_for, probe.wait_for_top_level("managed"));
   XDeleteProperty(probe.display(), probe.root(), check);
   XSelectInput(probe.display(), probe.root(), NoEventMask);
