@@ -2,6 +2,7 @@
 // boxes in code, and run without a display.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,11 @@ struct MessageBoxCall {
 using MessageBoxHandler = std::function<int(const MessageBoxCall&)>;
 void set_message_box_handler(MessageBoxHandler handler);
 
+// A fresh desktop: every window, object, class and queued message of the
+// layer goes (no window procedure is called) and so does its display
+// connection. The next call of the layer starts from nothing.
+void reset_desktop();
+
 // Windows that exist in memory only, with no display and no GL: for fast
 // tests of the window system. Call before anything else of the layer.
 void use_headless_display();
@@ -31,5 +37,9 @@ void use_no_display();
 
 // Queues a hardware message (key or mouse) as the display driver would.
 void inject_input(const MSG& message);
+
+// How many objects the layer holds behind handles (windows, DCs, bitmaps,
+// regions, cursors...): for tests that look for leaks.
+std::size_t live_objects();
 
 }  // namespace platform::testing

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/win32.h"
 #include "platform/x11/x11_testing.h"
 
@@ -26,6 +27,7 @@ struct Target {
 const Target& target() {
   static const Target made = [] {
     Target t;
+    platform::use_x11_display();
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);

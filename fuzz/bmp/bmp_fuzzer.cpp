@@ -1,49 +1,44 @@
-// Feeds arbitrary bytes to the BMP decoder, as a section and as a display
-// bitmap; whatever it accepts must be a well-formed bitmap whose pixels
-// read back.
+// Feeds arbitrary bytes to the BMP decoder; whatever it accepts must be a
+// well-formed picture whose pixels read back, in its own format and as the
+// 32-bit display bitmap LoadImageA makes without LR_CREATEDIBSECTION.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 
-#include "platform/core/bitmaps.h"
-#include "platform/core/bmp_decode.h"
-#include "platform/core/desktop.h"
-#include "platform/core/driver.h"
-#include "platform/testing.h"
-#include "platform/win32.h"
+#include "platform/core/dib_pixels.h"
+#include "platform/core/images/bmp_decode.h"
 
-// The core without the X11 driver: the fuzz target never has a display.
-std::unique_ptr<platform::DisplayDriver> platform::make_default_driver() { return make_null_driver(false); }
+namespace {
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  platform::testing::use_headless_display();
-  return 0;
+using platform::core::DibImage;
+
+void check(const DibImage& image) {
+  if (image.width < 1 || image.height < 1 || image.stride < 1 ||
+      static_cast<std::size_t>(image.stride) != platform::core::dib_stride(image.width, image.bits_per_pixel) ||
+      image.pixels.size() < static_cast<std::size_t>(image.stride) * static_cast<std::size_t>(image.height) ||
+      (image.bits_per_pixel <= 8 && image.color_table.size() != std::size_t{1} << image.bits_per_pixel)) {
+    std::abort();
+  }
+  // A spread of pixels over the whole block, corners included.
+  const LONG step_x = std::max<LONG>(1, image.width / 32);
+  const LONG step_y = std::max<LONG>(1, image.height / 32);
+  for (LONG y = 0; y < image.height; y += y + step_y < image.height ? step_y : std::max<LONG>(1, image.height - 1 - y)) {
+    for (LONG x = 0; x < image.width; x += x + step_x < image.width ? step_x : std::max<LONG>(1, image.width - 1 - x)) {
+      if (platform::core::read_pixel(image, x, y) == platform::core::kInvalidColor) std::abort();
+    }
+  }
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::core::bmp::MemorySource source({data, size});
-  for (UINT flags : {LR_CREATEDIBSECTION | LR_LOADTRANSPARENT, UINT{0}}) {
-    const HBITMAP handle = platform::core::bmp::decode(source, 0, 0, flags);
-    if (handle == nullptr) continue;
-    const auto* bitmap = platform::core::desktop().find<platform::core::Bitmap>(handle);
-    if (bitmap == nullptr || bitmap->width < 1 || bitmap->height < 1 ||
-        bitmap->pixels.size() < platform::core::dib_stride(bitmap->width, bitmap->bits_per_pixel) *
-                                    static_cast<std::size_t>(bitmap->height)) {
-      std::abort();
-    }
-    // A spread of pixels over the whole block, corners included.
-    const LONG step_x = std::max<LONG>(1, bitmap->width / 32);
-    const LONG step_y = std::max<LONG>(1, bitmap->height / 32);
-    for (LONG y = 0; y < bitmap->height;
-         y += y + step_y < bitmap->height ? step_y : std::max<LONG>(1, bitmap->height - 1 - y)) {
-      for (LONG x = 0; x < bitmap->width;
-           x += x + step_x < bitmap->width ? step_x : std::max<LONG>(1, bitmap->width - 1 - x)) {
-        if (platform::core::read_pixel(*bitmap, x, y) == platform::core::kInvalidColor) std::abort();
-      }
-    }
-    DeleteObject(handle);
-  }
+  DWORD error = 0;
+  const std::optional<DibImage> image = platform::core::bmp::decode(source, error);
+  if (!image) return 0;
+  check(*image);
+  if (const std::optional<DibImage> display = platform::core::converted_to_32_bits(*image, error)) check(*display);
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/core/cursor_decode.h"
+#include "platform/core/images/cursor_decode.h"
 
 namespace {
 

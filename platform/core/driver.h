@@ -161,10 +161,14 @@ class DisplayDriver {
   virtual void flush() = 0;
 };
 
-// The X11 driver when a display opens, else a driver without a display.
-std::unique_ptr<DisplayDriver> make_default_driver();
 // A driver without a display. With `headless_windows`, windows exist in
 // memory only (for tests): they take input injected through the core.
 std::unique_ptr<DisplayDriver> make_null_driver(bool headless_windows);
+
+// How the core gets its driver when it first needs one. The core knows no
+// display of its own: the program, or the library built on the layer,
+// chooses (platform/display.h); without a choice there is no display.
+using DriverFactory = std::unique_ptr<DisplayDriver> (*)();
+void set_driver_factory(DriverFactory factory);
 
 }  // namespace platform

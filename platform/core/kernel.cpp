@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/desktop.h"
+#include "platform/core/kernel.h"
 #include "platform/win32.h"
 
 using platform::core::desktop;

@@ -1,13 +1,18 @@
 #include "platform/testing.h"
 
 #include "platform/core/desktop.h"
+#include "platform/core/window/windowing.h"
 
 namespace platform::testing {
+
+void reset_desktop() { core::Desktop::reset(); }
 
 void use_headless_display() { core::desktop().set_driver(make_null_driver(true)); }
 
 void use_no_display() { core::desktop().set_driver(make_null_driver(false)); }
 
-void inject_input(const MSG& message) { core::desktop().input(message); }
+void inject_input(const MSG& message) { core::window_events().input(message); }
+
+std::size_t live_objects() { return core::desktop().objects.size(); }
 
 }  // namespace platform::testing

@@ -1,5 +1,8 @@
 #include "platform/core/text_encoding.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace platform::core {
 namespace {
 
@@ -50,6 +53,12 @@ std::string cp1252_to_utf8(std::string_view text) {
   out.reserve(text.size() + text.size() / 8);
   for (char byte : text) append_utf8(out, cp1252_to_unicode(static_cast<unsigned char>(byte)));
   return out;
+}
+
+bool case_insensitive_equal(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 }  // namespace platform::core

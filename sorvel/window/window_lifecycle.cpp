@@ -2,6 +2,7 @@
 // format and context, the status bar, fatal errors and teardown.
 #include <cstring>
 
+#include "platform/display.h"
 #include "sorvel/sorvel.h"
 #include "sorvel/window/window_internal.h"
 #include "sorvel/window/window_texts.h"
@@ -34,6 +35,10 @@ bool FOGONOFF = false;
 std::string SORVELVERSION = sorvel::texts::kVersion;
 
 namespace {
+
+// A program of the library shows its windows on the X display, or runs
+// without one: chosen before its first call into the layer.
+[[maybe_unused]] const bool kDisplayChosen = (platform::use_x11_display(), true);
 
 constexpr DWORD kWindowedStyle = 0x96CA0000;    // popup, visible, clipping, caption, system menu, minimize box
 constexpr DWORD kFullScreenStyle = 0x96880000;  // popup, visible, clipping, thin border, system menu

@@ -1,0 +1,218 @@
+#include "platform/core/dib_pixels.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "platform/win32.h"
+
+namespace platform::core {
+namespace {
+
+// Where a mask's field starts and how wide it is.
+struct Field {
+  unsigned shift = 0;
+  unsigned bits = 0;
+};
+
+Field field_of(DWORD mask) {
+  if (mask == 0) return {};
+  const unsigned shift = static_cast<unsigned>(std::countr_zero(mask));
+  return {shift, static_cast<unsigned>(std::countr_one(mask >> shift))};
+}
+
+BYTE expand(DWORD value, Field field) {
+  if (field.bits == 0) return 0;
+  const DWORD top = field.bits >= 32 ? 0xFFFFFFFFu : (1u << field.bits) - 1u;
+  value = (value >> field.shift) & top;
+  if (field.bits >= 8) return static_cast<BYTE>(value >> (field.bits - 8));
+  return static_cast<BYTE>((value * 255u + top / 2) / top);  // full scale is 255
+}
+
+DWORD pack(BYTE value, Field field) {
+  if (field.bits == 0) return 0;
+  const DWORD scaled = field.bits >= 8 ? static_cast<DWORD>(value) << (field.bits - 8) : value >> (8 - field.bits);
+  return scaled << field.shift;
+}
+
+void default_masks(WORD bits, DWORD masks[3]) {
+  if (bits == 16) {
+    masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+  } else {
+    masks[0] = 0x00FF0000, masks[1] = 0x0000FF00, masks[2] = 0x000000FF;
+  }
+}
+
+int nearest_entry(const std::vector<RGBQUAD>& table, COLORREF color) {
+  int best = 0;
+  long best_distance = 1L << 30;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const long dr = table[i].rgbRed - GetRValue(color);
+    const long dg = table[i].rgbGreen - GetGValue(color);
+    const long db = table[i].rgbBlue - GetBValue(color);
+    const long d = dr * dr + dg * dg + db * db;
+    if (d < best_distance) best_distance = d, best = static_cast<int>(i);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::size_t dib_stride(std::int64_t width, unsigned bits_per_pixel) {
+  if (width <= 0 || bits_per_pixel == 0 || bits_per_pixel > 32) return 0;
+  const std::uint64_t bits = static_cast<std::uint64_t>(width) * bits_per_pixel;
+  const std::uint64_t stride = ((bits + 31) / 32) * 4;
+  return stride <= kMaxBitmapBytes ? static_cast<std::size_t>(stride) : 0;
+}
+
+DWORD packed_value(const BYTE* row, std::size_t x, unsigned bits_per_pixel) {
+  switch (bits_per_pixel) {
+    case 16:
+      return static_cast<DWORD>(row[x * 2] | row[x * 2 + 1] << 8);
+    case 24:
+      return static_cast<DWORD>(row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16);
+    case 32: {
+      DWORD value = 0;
+      std::memcpy(&value, row + x * 4, 4);
+      return value;
+    }
+    default: {
+      const std::size_t bit = x * bits_per_pixel;
+      return (row[bit / 8] >> (8 - bits_per_pixel - bit % 8)) & ((1u << bits_per_pixel) - 1u);
+    }
+  }
+}
+
+void store_packed_value(BYTE* row, std::size_t x, unsigned bits_per_pixel, DWORD value) {
+  switch (bits_per_pixel) {
+    case 16:
+    case 24:
+    case 32: {
+      const std::size_t bytes = bits_per_pixel / 8u;
+      for (std::size_t i = 0; i < bytes; ++i) row[x * bytes + i] = static_cast<BYTE>(value >> (8 * i));
+      return;
+    }
+    default: {
+      const std::size_t bit = x * bits_per_pixel;
+      const unsigned shift = 8 - bits_per_pixel - bit % 8;
+      const unsigned mask = ((1u << bits_per_pixel) - 1u) << shift;
+      row[bit / 8] = static_cast<BYTE>((row[bit / 8] & ~mask) | ((value << shift) & mask));
+      return;
+    }
+  }
+}
+
+std::optional<DibImage> make_dib(LONG width, LONG height, WORD bits_per_pixel, DWORD compression, const DWORD* masks,
+                                 std::span<const RGBQUAD> colors, DWORD& error) {
+  constexpr std::array<WORD, 6> kDepths = {1, 4, 8, 16, 24, 32};
+  const bool known_depth = std::find(kDepths.begin(), kDepths.end(), bits_per_pixel) != kDepths.end();
+  const bool fields = compression == BI_BITFIELDS;
+  if (!known_depth || width <= 0 || height == 0 || height == std::numeric_limits<LONG>::min() ||
+      (compression != BI_RGB && !fields) || (fields && bits_per_pixel != 16 && bits_per_pixel != 32)) {
+    error = ERROR_INVALID_PARAMETER;
+    return std::nullopt;
+  }
+  const LONG rows = height < 0 ? -height : height;
+  const std::size_t stride = dib_stride(width, bits_per_pixel);
+  if (stride == 0 || static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(rows) > kMaxBitmapBytes) {
+    error = ERROR_NOT_ENOUGH_MEMORY;
+    return std::nullopt;
+  }
+  DibImage image;
+  if (!image.pixels.allocate(stride * static_cast<std::size_t>(rows))) {
+    error = ERROR_NOT_ENOUGH_MEMORY;
+    return std::nullopt;
+  }
+  image.width = width;
+  image.height = rows;
+  image.bits_per_pixel = bits_per_pixel;
+  image.stride = static_cast<LONG>(stride);
+  image.top_down = height < 0;
+  image.compression = compression;
+  if (fields && masks != nullptr) {
+    std::copy(masks, masks + 3, image.masks);
+  } else {
+    default_masks(bits_per_pixel, image.masks);
+  }
+  if (bits_per_pixel <= 8) {
+    const std::size_t entries = std::min<std::size_t>(colors.size(), std::size_t{1} << bits_per_pixel);
+    image.color_table.assign(colors.begin(), colors.begin() + static_cast<std::ptrdiff_t>(entries));
+    // A short table leaves the rest of the indices black.
+    image.color_table.resize(std::size_t{1} << bits_per_pixel, RGBQUAD{0, 0, 0, 0});
+  }
+  error = ERROR_SUCCESS;
+  return image;
+}
+
+COLORREF read_pixel(const DibImage& image, LONG x, LONG y) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height || image.pixels.data() == nullptr) return kInvalidColor;
+  const DWORD value = packed_value(image.row(y), static_cast<std::size_t>(x), image.bits_per_pixel);
+  switch (image.bits_per_pixel) {
+    case 1:
+    case 4:
+    case 8: {
+      if (value >= image.color_table.size()) return 0;
+      const RGBQUAD c = image.color_table[value];
+      return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    }
+    case 16:
+    case 32:
+      return RGB(expand(value, field_of(image.masks[0])), expand(value, field_of(image.masks[1])),
+                 expand(value, field_of(image.masks[2])));
+    case 24:
+      return RGB(static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value));
+    default:
+      return kInvalidColor;
+  }
+}
+
+void write_pixel(DibImage& image, LONG x, LONG y, COLORREF color) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height || image.pixels.data() == nullptr) return;
+  DWORD value = 0;
+  switch (image.bits_per_pixel) {
+    case 1:
+    case 4:
+    case 8:
+      value = static_cast<DWORD>(nearest_entry(image.color_table, color));
+      break;
+    case 16:
+    case 32:
+      value = pack(GetRValue(color), field_of(image.masks[0])) | pack(GetGValue(color), field_of(image.masks[1])) |
+              pack(GetBValue(color), field_of(image.masks[2]));
+      break;
+    case 24:
+      value = static_cast<DWORD>(GetRValue(color)) << 16 | static_cast<DWORD>(GetGValue(color)) << 8 | GetBValue(color);
+      break;
+    default:
+      return;
+  }
+  store_packed_value(image.row(y), static_cast<std::size_t>(x), image.bits_per_pixel, value);
+}
+
+std::optional<DibImage> stretched(const DibImage& from, LONG width, LONG height, DWORD& error) {
+  std::optional<DibImage> to = make_dib(width, from.top_down ? -height : height, from.bits_per_pixel, from.compression,
+                                        from.masks, from.color_table, error);
+  if (!to) return std::nullopt;
+  for (LONG row = 0; row < height; ++row) {
+    const auto from_row = static_cast<LONG>(static_cast<std::int64_t>(row) * from.height / height);
+    for (LONG x = 0; x < width; ++x) {
+      const auto from_x = static_cast<std::size_t>(static_cast<std::int64_t>(x) * from.width / width);
+      store_packed_value(to->stored_row(row), static_cast<std::size_t>(x), from.bits_per_pixel,
+                         packed_value(from.stored_row(from_row), from_x, from.bits_per_pixel));
+    }
+  }
+  return to;
+}
+
+std::optional<DibImage> converted_to_32_bits(const DibImage& from, DWORD& error) {
+  std::optional<DibImage> to = make_dib(from.width, -from.height, 32, BI_RGB, nullptr, {}, error);
+  if (!to) return std::nullopt;
+  for (LONG y = 0; y < from.height; ++y) {
+    for (LONG x = 0; x < from.width; ++x) write_pixel(*to, x, y, read_pixel(from, x, y));
+  }
+  return to;
+}
+
+}  // namespace platform::core
