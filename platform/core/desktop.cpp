@@ -1,5 +1,6 @@
 #include "platform/core/desktop.h"
 
+#include "platform/core/kernel.h"
 #include "platform/core/window/window_objects.h"
 
 namespace platform::core {

@@ -19,6 +19,7 @@
 
 namespace platform::core {
 
+struct GlobalMemory;
 struct Window;
 struct WindowClass;
 
@@ -49,6 +50,8 @@ class Desktop final {
 
   ObjectTable objects;
   DWORD last_error = 0;
+  // Fixed global memory blocks, by address (their handle).
+  std::map<const void*, std::unique_ptr<GlobalMemory>> fixed_memory;
 
   // ---- The window room ----
   std::vector<std::unique_ptr<WindowClass>> classes;

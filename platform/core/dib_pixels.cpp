@@ -168,27 +168,159 @@ COLORREF read_pixel(const DibImage& image, LONG x, LONG y) {
   }
 }
 
-void write_pixel(DibImage& image, LONG x, LONG y, COLORREF color) {
-  if (x < 0 || y < 0 || x >= image.width || y >= image.height || image.pixels.data() == nullptr) return;
-  DWORD value = 0;
+DWORD packed_colour(const DibImage& image, COLORREF color) {
   switch (image.bits_per_pixel) {
     case 1:
     case 4:
     case 8:
-      value = static_cast<DWORD>(nearest_entry(image.color_table, color));
-      break;
+      return static_cast<DWORD>(nearest_entry(image.color_table, color));
     case 16:
     case 32:
-      value = pack(GetRValue(color), field_of(image.masks[0])) | pack(GetGValue(color), field_of(image.masks[1])) |
-              pack(GetBValue(color), field_of(image.masks[2]));
-      break;
-    case 24:
-      value = static_cast<DWORD>(GetRValue(color)) << 16 | static_cast<DWORD>(GetGValue(color)) << 8 | GetBValue(color);
-      break;
+      return pack(GetRValue(color), field_of(image.masks[0])) | pack(GetGValue(color), field_of(image.masks[1])) |
+             pack(GetBValue(color), field_of(image.masks[2]));
     default:
-      return;
+      return static_cast<DWORD>(GetRValue(color)) << 16 | static_cast<DWORD>(GetGValue(color)) << 8 |
+             GetBValue(color);
   }
-  store_packed_value(image.row(y), static_cast<std::size_t>(x), image.bits_per_pixel, value);
+}
+
+void write_pixel(DibImage& image, LONG x, LONG y, COLORREF color) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height || image.pixels.data() == nullptr) return;
+  store_packed_value(image.row(y), static_cast<std::size_t>(x), image.bits_per_pixel, packed_colour(image, color));
+}
+
+void fill_pixels(DibImage& image, RECT area, COLORREF color) {
+  area = {std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min(area.right, image.width),
+          std::min(area.bottom, image.height)};
+  if (area.left >= area.right || area.top >= area.bottom || image.pixels.data() == nullptr) return;
+  const DWORD value = packed_colour(image, color);
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    BYTE* row = image.row(y);
+    for (LONG x = area.left; x < area.right; ++x) {
+      store_packed_value(row, static_cast<std::size_t>(x), image.bits_per_pixel, value);
+    }
+  }
+}
+
+namespace {
+
+// 32 bits with red, green and blue in the low three bytes, as the display
+// takes them.
+bool is_xrgb32(const DibImage& image) {
+  return image.bits_per_pixel == 32 && image.masks[0] == 0x00FF0000 && image.masks[1] == 0x0000FF00 &&
+         image.masks[2] == 0x000000FF;
+}
+
+bool same_format(const DibImage& a, const DibImage& b) {
+  if (a.bits_per_pixel != b.bits_per_pixel) return false;
+  if (a.bits_per_pixel <= 8) {
+    return a.color_table.size() == b.color_table.size() &&
+           std::equal(a.color_table.begin(), a.color_table.end(), b.color_table.begin(),
+                      [](const RGBQUAD& x, const RGBQUAD& y) {
+                        return x.rgbRed == y.rgbRed && x.rgbGreen == y.rgbGreen && x.rgbBlue == y.rgbBlue;
+                      });
+  }
+  return a.bits_per_pixel == 24 || std::equal(a.masks, a.masks + 3, b.masks);
+}
+
+std::uint32_t xrgb_of(const RGBQUAD& c) {
+  return static_cast<std::uint32_t>(c.rgbRed) << 16 | static_cast<std::uint32_t>(c.rgbGreen) << 8 | c.rgbBlue;
+}
+
+std::uint32_t xrgb_of(COLORREF c) {
+  return static_cast<std::uint32_t>(GetRValue(c)) << 16 | static_cast<std::uint32_t>(GetGValue(c)) << 8 |
+         GetBValue(c);
+}
+
+// One row of a colour-table image into 32-bit pixels through `colors`.
+void indexed_row_to_xrgb(const BYTE* from, std::size_t from_x, unsigned bits, std::uint32_t* to, std::size_t width,
+                         const std::uint32_t* colors) {
+  if (bits == 8) {
+    const BYTE* in = from + from_x;
+    std::size_t i = 0;
+    for (; i + 4 <= width; i += 4) {
+      to[i] = colors[in[i]];
+      to[i + 1] = colors[in[i + 1]];
+      to[i + 2] = colors[in[i + 2]];
+      to[i + 3] = colors[in[i + 3]];
+    }
+    for (; i < width; ++i) to[i] = colors[in[i]];
+    return;
+  }
+  for (std::size_t i = 0; i < width; ++i) to[i] = colors[packed_value(from, from_x + i, bits)];
+}
+
+void rgb24_row_to_xrgb(const BYTE* from, std::size_t from_x, std::uint32_t* to, std::size_t width) {
+  const BYTE* in = from + from_x * 3;
+  for (std::size_t i = 0; i < width; ++i, in += 3) {
+    to[i] = static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[1]) << 8 | in[0];
+  }
+}
+
+// Colours by value, for copies into colour-table images.
+class NearestEntries {
+ public:
+  explicit NearestEntries(const DibImage& image) : image_(image) {}
+  DWORD operator()(COLORREF color) {
+    if (color == last_color_) return last_index_;
+    last_color_ = color;
+    last_index_ = packed_colour(image_, color);
+    return last_index_;
+  }
+
+ private:
+  const DibImage& image_;
+  COLORREF last_color_ = kInvalidColor;
+  DWORD last_index_ = 0;
+};
+
+}  // namespace
+
+void copy_pixels(const DibImage& from, LONG from_x, LONG from_y, DibImage& to, LONG to_x, LONG to_y, LONG width,
+                 LONG height) {
+  if (width <= 0 || height <= 0) return;
+  const unsigned bits = from.bits_per_pixel;
+  const auto w = static_cast<std::size_t>(width);
+  const bool byte_aligned = bits >= 8 || ((static_cast<std::size_t>(from_x) * bits) % 8 == 0 &&
+                                          (static_cast<std::size_t>(to_x) * bits) % 8 == 0 && (w * bits) % 8 == 0);
+  if (same_format(from, to) && byte_aligned) {
+    for (LONG r = 0; r < height; ++r) {
+      std::memcpy(to.row(to_y + r) + static_cast<std::size_t>(to_x) * bits / 8,
+                  from.row(from_y + r) + static_cast<std::size_t>(from_x) * bits / 8, w * bits / 8);
+    }
+    return;
+  }
+  if (is_xrgb32(to) && (bits <= 8 || bits == 24)) {
+    std::vector<std::uint32_t> colors(std::size_t{1} << (bits <= 8 ? bits : 0), 0);
+    for (std::size_t i = 0; bits <= 8 && i < colors.size() && i < from.color_table.size(); ++i) {
+      colors[i] = xrgb_of(from.color_table[i]);
+    }
+    for (LONG r = 0; r < height; ++r) {
+      auto* out = reinterpret_cast<std::uint32_t*>(to.row(to_y + r)) + to_x;
+      if (bits == 24) {
+        rgb24_row_to_xrgb(from.row(from_y + r), static_cast<std::size_t>(from_x), out, w);
+      } else {
+        indexed_row_to_xrgb(from.row(from_y + r), static_cast<std::size_t>(from_x), bits, out, w, colors.data());
+      }
+    }
+    return;
+  }
+  if (is_xrgb32(to)) {
+    for (LONG r = 0; r < height; ++r) {
+      auto* out = reinterpret_cast<std::uint32_t*>(to.row(to_y + r)) + to_x;
+      for (LONG i = 0; i < width; ++i) out[i] = xrgb_of(read_pixel(from, from_x + i, from_y + r));
+    }
+    return;
+  }
+  NearestEntries nearest(to);
+  for (LONG r = 0; r < height; ++r) {
+    BYTE* out = to.row(to_y + r);
+    for (LONG i = 0; i < width; ++i) {
+      const COLORREF color = read_pixel(from, from_x + i, from_y + r);
+      const DWORD value = to.bits_per_pixel <= 8 ? nearest(color) : packed_colour(to, color);
+      store_packed_value(out, static_cast<std::size_t>(to_x + i), to.bits_per_pixel, value);
+    }
+  }
 }
 
 std::optional<DibImage> stretched(const DibImage& from, LONG width, LONG height, DWORD& error) {
@@ -208,10 +340,7 @@ std::optional<DibImage> stretched(const DibImage& from, LONG width, LONG height,
 
 std::optional<DibImage> converted_to_32_bits(const DibImage& from, DWORD& error) {
   std::optional<DibImage> to = make_dib(from.width, -from.height, 32, BI_RGB, nullptr, {}, error);
-  if (!to) return std::nullopt;
-  for (LONG y = 0; y < from.height; ++y) {
-    for (LONG x = 0; x < from.width; ++x) write_pixel(*to, x, y, read_pixel(from, x, y));
-  }
+  if (to) copy_pixels(from, 0, 0, *to, 0, 0, from.width, from.height);
   return to;
 }
 

@@ -63,6 +63,21 @@ COLORREF read_pixel(const DibImage& image, LONG x, LONG y);
 // nearest table entry).
 void write_pixel(DibImage& image, LONG x, LONG y, COLORREF color);
 
+// The value a pixel of this image stores for a colour: the nearest
+// colour-table entry, or the colour packed into the image's fields.
+DWORD packed_colour(const DibImage& image, COLORREF color);
+
+// Fills a rectangle (x right, y down, cut to the image) with a colour.
+void fill_pixels(DibImage& image, RECT area, COLORREF color);
+
+// Copies a block of `width` x `height` pixels from one image to another,
+// whatever their formats: rows of the same format as they are, a
+// colour-table or 24-bit image into a 32-bit one through its colours
+// (a table made once per copy), anything else pixel by pixel through the
+// colour. Positions count from the top-left; the block must lie inside both.
+void copy_pixels(const DibImage& from, LONG from_x, LONG from_y, DibImage& to, LONG to_x, LONG to_y, LONG width,
+                 LONG height);
+
 // The same picture at another size (nearest pixel), in the same format.
 std::optional<DibImage> stretched(const DibImage& from, LONG width, LONG height, DWORD& error);
 // The same picture at 32 bits, top row first.

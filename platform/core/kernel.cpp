@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/core/desktop.h"
 #include "platform/core/kernel.h"
@@ -56,60 +58,110 @@ void ExitProcess(UINT exit_code) {
   std::exit(static_cast<int>(exit_code));
 }
 
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
+// A movable block is named by a handle of the object table and reached by
+// locking it; a fixed block is named by its own address.
+namespace {
+
+GlobalMemory* movable_block(HGLOBAL memory) { return desktop().find<GlobalMemory>(memory); }
+
+GlobalMemory* fixed_block(HGLOBAL memory) {
+  auto& fixed = desktop().fixed_memory;
+  const auto it = fixed.find(memory);
+  return it != fixed.end() ? it->second.get() : nullptr;
+}
+
+std::unique_ptr<GlobalMemory> new_block(SIZE_T bytes) {
+  // Always zero-filled, which GMEM_ZEROINIT asks for and the rest allow.
   auto block = std::make_unique<GlobalMemory>();
-  if (!block->bytes.allocate(bytes)) {
+  if (!block->bytes.allocate(bytes)) return nullptr;
+  block->size = bytes;
+  return block;
+}
+
+HGLOBAL add_fixed(std::unique_ptr<GlobalMemory> block) {
+  void* address = block->bytes.data();
+  desktop().fixed_memory.emplace(address, std::move(block));
+  return address;
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
+  std::unique_ptr<GlobalMemory> block = new_block(bytes);
+  if (block == nullptr) {
     platform::core::set_last_error(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  (void)flags;  // every block is movable and zero-filled here
-  block->size = bytes;
+  if ((flags & GMEM_MOVEABLE) == 0) return add_fixed(std::move(block));
   return desktop().add<HGLOBAL>(std::move(block));
 }
 
-HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT /*flags*/) {
-  GlobalMemory* block = desktop().find<GlobalMemory>(memory);
-  if (block == nullptr || block->locks != 0) {
-    platform::core::set_last_error(block == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
-    return nullptr;
+HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
+  if (GlobalMemory* block = movable_block(memory)) {
+    // Its contents move to a new block behind the same handle; a locked
+    // block cannot move.
+    if (block->locks != 0) {
+      platform::core::set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    std::unique_ptr<GlobalMemory> moved = new_block(bytes);
+    if (moved == nullptr) {
+      platform::core::set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    std::memcpy(moved->bytes.data(), block->bytes.data(), std::min<std::size_t>(bytes, block->size));
+    block->bytes = std::move(moved->bytes);
+    block->size = bytes;
+    return memory;
   }
-  platform::core::PixelBuffer grown;
-  if (!grown.allocate(bytes)) {
-    platform::core::set_last_error(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
-  std::memcpy(grown.data(), block->bytes.data(), bytes < block->size ? bytes : block->size);
-  block->bytes = std::move(grown);
-  block->size = bytes;
-  return memory;
-}
-
-LPVOID GlobalLock(HGLOBAL memory) {
-  GlobalMemory* block = desktop().find<GlobalMemory>(memory);
+  GlobalMemory* block = fixed_block(memory);
   if (block == nullptr) {
     platform::core::set_last_error(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  ++block->locks;
-  return block->bytes.data();
+  if (bytes <= block->size) {  // shrinks in place
+    block->size = bytes;
+    return memory;
+  }
+  // A fixed block grows only by moving, which GMEM_MOVEABLE allows.
+  std::unique_ptr<GlobalMemory> moved = (flags & GMEM_MOVEABLE) != 0 ? new_block(bytes) : nullptr;
+  if (moved == nullptr) {
+    platform::core::set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  std::memcpy(moved->bytes.data(), block->bytes.data(), block->size);
+  desktop().fixed_memory.erase(memory);
+  return add_fixed(std::move(moved));
+}
+
+LPVOID GlobalLock(HGLOBAL memory) {
+  if (GlobalMemory* block = movable_block(memory)) {
+    ++block->locks;
+    return block->bytes.data();
+  }
+  if (fixed_block(memory) != nullptr) return memory;
+  platform::core::set_last_error(ERROR_INVALID_HANDLE);
+  return nullptr;
 }
 
 BOOL GlobalUnlock(HGLOBAL memory) {
-  GlobalMemory* block = desktop().find<GlobalMemory>(memory);
+  GlobalMemory* block = movable_block(memory);
   if (block == nullptr || block->locks == 0) return FALSE;
   return --block->locks != 0 ? TRUE : FALSE;
 }
 
 HGLOBAL GlobalFree(HGLOBAL memory) {
-  if (desktop().find<GlobalMemory>(memory) == nullptr) {
-    platform::core::set_last_error(ERROR_INVALID_HANDLE);
-    return memory;
+  if (movable_block(memory) != nullptr) {
+    desktop().remove(memory);
+    return nullptr;
   }
-  desktop().remove(memory);
-  return nullptr;
+  if (desktop().fixed_memory.erase(memory) != 0) return nullptr;
+  platform::core::set_last_error(ERROR_INVALID_HANDLE);
+  return memory;
 }
 
 SIZE_T GlobalSize(HGLOBAL memory) {
-  const GlobalMemory* block = desktop().find<GlobalMemory>(memory);
+  const GlobalMemory* block = movable_block(memory);
+  if (block == nullptr) block = fixed_block(memory);
   return block != nullptr ? block->size : 0;
 }

@@ -1,5 +1,10 @@
 #include "platform/core/region.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
 namespace platform::core {
 namespace {
 
@@ -17,6 +22,16 @@ Region::Region(const RECT& rect) {
   }
 }
 
+Region::Region(std::span<const RECT> rects) {
+  static_assert(sizeof(RECT) == sizeof(pixman_box32_t));
+  std::vector<pixman_box32_t> boxes(rects.size());
+  for (std::size_t i = 0; i < rects.size(); ++i) boxes[i] = box_of(rects[i]);
+  if (boxes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+      !pixman_region32_init_rects(&region_, boxes.data(), static_cast<int>(boxes.size()))) {
+    pixman_region32_init(&region_);
+  }
+}
+
 Region::Region(const Region& other) {
   pixman_region32_init(&region_);
   pixman_region32_copy(&region_, &other.region_);
@@ -26,6 +41,19 @@ Region& Region::operator=(const Region& other) {
   if (this != &other) pixman_region32_copy(&region_, &other.region_);
   return *this;
 }
+
+Region::Region(Region&& other) noexcept : region_(other.region_) { pixman_region32_init(&other.region_); }
+
+Region& Region::operator=(Region&& other) noexcept {
+  if (this != &other) {
+    pixman_region32_fini(&region_);
+    region_ = other.region_;
+    pixman_region32_init(&other.region_);
+  }
+  return *this;
+}
+
+std::size_t Region::rect_count() const { return static_cast<std::size_t>(pixman_region32_n_rects(&region_)); }
 
 bool Region::empty() const { return !pixman_region32_not_empty(&region_); }
 
@@ -78,5 +106,88 @@ void Region::exclusive_or(const Region& other) {
 }
 
 void Region::translate(int dx, int dy) { pixman_region32_translate(&region_, dx, dy); }
+
+namespace {
+
+// The boxes of the band that ends a region: those sharing its last box's top.
+std::size_t last_band_size(const pixman_box32_t* boxes, std::size_t count) {
+  std::size_t size = 1;
+  while (size < count && boxes[count - 1 - size].y1 == boxes[count - 1].y1) ++size;
+  return size;
+}
+
+std::size_t first_band_size(const pixman_box32_t* boxes, std::size_t count) {
+  std::size_t size = 1;
+  while (size < count && boxes[size].y1 == boxes[0].y1) ++size;
+  return size;
+}
+
+// Two bands of equal spans that touch are one band in a canonical region.
+bool same_spans(const pixman_box32_t* a, const pixman_box32_t* b, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (a[i].x1 != b[i].x1 || a[i].x2 != b[i].x2) return false;
+  }
+  return true;
+}
+
+pixman_box32_t* boxes_of(pixman_region32_data_t* data) { return reinterpret_cast<pixman_box32_t*>(data + 1); }
+
+}  // namespace
+
+bool Region::append_below(const Region& below) {
+  if (below.empty()) return true;
+  if (empty()) {
+    *this = below;
+    return true;
+  }
+  if (below.region_.extents.y1 < region_.extents.y2) return false;
+  // pixman keeps a region's boxes after a header in one malloc block whose
+  // capacity it records; a single-box region has no block, and static
+  // blocks (capacity 0) are not its to grow.
+  if (region_.data != nullptr && region_.data->size == 0) return false;
+
+  int count_a = 0;
+  int count_b = 0;
+  const pixman_box32_t* boxes_a = pixman_region32_rectangles(&region_, &count_a);
+  const pixman_box32_t* boxes_b = pixman_region32_rectangles(&below.region_, &count_b);
+  const auto a = static_cast<std::size_t>(count_a);
+  const auto b = static_cast<std::size_t>(count_b);
+  const std::size_t last_band = last_band_size(boxes_a, a);
+  const std::size_t first_band = first_band_size(boxes_b, b);
+  const bool join = boxes_b[0].y1 == boxes_a[a - 1].y2 && first_band == last_band &&
+                    same_spans(boxes_a + (a - last_band), boxes_b, last_band);
+  const std::size_t count = a + b - (join ? first_band : 0);
+  if (count > static_cast<std::size_t>(std::numeric_limits<long>::max()) / sizeof(pixman_box32_t) / 2) return false;
+
+  pixman_region32_data_t* data = region_.data;
+  const std::size_t capacity = data != nullptr ? static_cast<std::size_t>(data->size) : 0;
+  if (capacity < count) {
+    const std::size_t grown = std::max(count, capacity * 2);
+    auto* bigger = static_cast<pixman_region32_data_t*>(
+        std::realloc(data, sizeof(pixman_region32_data_t) + grown * sizeof(pixman_box32_t)));
+    if (bigger == nullptr) return false;
+    if (data == nullptr) {
+      boxes_of(bigger)[0] = region_.extents;
+      bigger->numRects = 1;
+    }
+    bigger->size = static_cast<long>(grown);
+    data = bigger;
+    region_.data = data;
+  }
+  pixman_box32_t* boxes = boxes_of(data);
+  std::size_t at = a;
+  std::size_t from = 0;
+  if (join) {
+    for (std::size_t i = a - last_band; i < a; ++i) boxes[i].y2 = boxes_b[0].y2;
+    from = first_band;
+  }
+  std::memcpy(boxes + at, boxes_b + from, (b - from) * sizeof(pixman_box32_t));
+  at += b - from;
+  data->numRects = static_cast<long>(at);
+  region_.extents.x1 = std::min(region_.extents.x1, below.region_.extents.x1);
+  region_.extents.x2 = std::max(region_.extents.x2, below.region_.extents.x2);
+  region_.extents.y2 = below.region_.extents.y2;
+  return true;
+}
 
 }  // namespace platform::core

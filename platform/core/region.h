@@ -4,6 +4,7 @@
 
 #include <pixman.h>
 
+#include <span>
 #include <vector>
 
 #include "platform/win32/types.h"
@@ -14,20 +15,32 @@ class Region {
  public:
   Region() { pixman_region32_init(&region_); }
   explicit Region(const RECT& rect);
+  // The union of any rectangles, in any order, made in one pass; empty and
+  // inside-out rectangles add nothing.
+  explicit Region(std::span<const RECT> rects);
   Region(const Region& other);
   Region& operator=(const Region& other);
+  Region(Region&& other) noexcept;
+  Region& operator=(Region&& other) noexcept;
   ~Region() { pixman_region32_fini(&region_); }
 
   bool empty() const;
   RECT bounds() const;  // all zero when empty
   bool contains(int x, int y) const;
   std::vector<RECT> rects() const;
+  std::size_t rect_count() const;
   bool operator==(const Region& other) const;
 
   void clear();
   void set(const RECT& rect);
   void unite(const RECT& rect);
   void unite(const Region& other);
+  // The union with a region that lies wholly below this one (its top at or
+  // under this one's bottom), made by appending its bands rather than
+  // merging: linear in the rectangles appended, so a region built top to
+  // bottom in pieces costs no more than one built at once. False, with
+  // nothing changed, when `below` does not lie wholly below.
+  bool append_below(const Region& below);
   void intersect(const Region& other);
   void subtract(const Region& other);
   void exclusive_or(const Region& other);

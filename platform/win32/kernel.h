@@ -17,6 +17,7 @@ constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
+constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
 constexpr DWORD ERROR_DC_NOT_FOUND = 1425;
 constexpr DWORD ERROR_INVALID_PIXEL_FORMAT = 2000;
 
@@ -32,6 +33,9 @@ constexpr DWORD STARTF_USESHOWWINDOW = 0x00000001;
 void GetStartupInfoA(STARTUPINFOA* info);
 [[noreturn]] void ExitProcess(UINT exit_code);
 
+// Global memory: a movable block's handle is reached with GlobalLock (its
+// address may change at each GlobalReAlloc while unlocked); a fixed block's
+// handle is its address. Blocks are always zero-filled.
 constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;

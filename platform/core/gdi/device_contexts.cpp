@@ -14,10 +14,11 @@ using platform::core::DeviceContext;
 
 namespace platform::core {
 
-HDC new_window_dc(HWND hwnd, bool painting) {
+HDC new_window_dc(HWND hwnd, const Region* paint_area) {
   auto dc = std::make_unique<DeviceContext>();
   dc->window = hwnd;
-  dc->painting = painting;
+  dc->painting = paint_area != nullptr;
+  if (paint_area != nullptr) dc->paint_area = *paint_area;
   dc->brush = GetStockObject(WHITE_BRUSH);
   dc->pen = GetStockObject(BLACK_PEN);
   dc->font = GetStockObject(DEFAULT_GUI_FONT);
@@ -52,7 +53,7 @@ HDC GetDC(HWND hwnd) {
     platform::core::set_last_error(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  return platform::core::new_window_dc(hwnd, false);
+  return platform::core::new_window_dc(hwnd, nullptr);
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {

@@ -1,6 +1,7 @@
-// Drawing: the system colours, filling, text and block copies.
+// Drawing: the system colours, where a DC may draw, filling and text.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +16,7 @@ using platform::core::Bitmap;
 using platform::core::Desktop;
 using platform::core::desktop;
 using platform::core::DeviceContext;
+using platform::core::RegionObject;
 using platform::core::Window;
 
 namespace {
@@ -37,18 +39,6 @@ bool brush_color(HBRUSH brush, COLORREF* color) {
   if (b == nullptr || b->hollow) return false;
   *color = b->color;
   return true;
-}
-
-void fill_bitmap(platform::core::Bitmap& bitmap, RECT rect, COLORREF color) {
-  const RECT bounds{0, 0, bitmap.width, bitmap.height};
-  if (!IntersectRect(&rect, &rect, &bounds)) return;
-  const int bytes = bitmap.bits_per_pixel / 8;
-  if (bitmap.bits_per_pixel != 24 && bitmap.bits_per_pixel != 32) return;
-  const BYTE bgr[4] = {GetBValue(color), GetGValue(color), GetRValue(color), 0};
-  for (LONG y = rect.top; y < rect.bottom; ++y) {
-    BYTE* line = bitmap.row(y);
-    for (LONG x = rect.left; x < rect.right; ++x) std::copy(bgr, bgr + bytes, line + x * bytes);
-  }
 }
 
 std::vector<std::string_view> split_lines(std::string_view text) {
@@ -85,6 +75,24 @@ std::vector<std::string_view> wrap(std::string_view line, int width, platform::U
 
 }  // namespace
 
+namespace platform::core {
+
+std::optional<Region> drawable_area(const DeviceContext& dc) {
+  const Window* w = dc.memory ? nullptr : desktop().window(dc.window);
+  if (w == nullptr) return std::nullopt;
+  Region area(RECT{0, 0, w->client_width(), w->client_height()});
+  if (const auto* shape = desktop().find<RegionObject>(w->window_region)) {
+    // The window's region is in window coordinates.
+    Region in_client = shape->region;
+    in_client.translate(w->rect.left - w->client.left, w->rect.top - w->client.top);
+    area.intersect(in_client);
+  }
+  if (dc.painting) area.intersect(dc.paint_area);
+  return area;
+}
+
+}  // namespace platform::core
+
 DWORD GetSysColor(int index) {
   return index >= 0 && static_cast<std::size_t>(index) < kSystemColors.size() ? kSystemColors[static_cast<std::size_t>(index)] : 0;
 }
@@ -109,10 +117,16 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   COLORREF color;
   if (dc == nullptr || rect == nullptr || !brush_color(brush, &color)) return 0;
   if (dc->memory) {
-    if (auto* bitmap = d.find<platform::core::Bitmap>(dc->bitmap)) fill_bitmap(*bitmap, *rect, color);
+    auto* bitmap = d.find<platform::core::Bitmap>(dc->bitmap);
+    if (bitmap == nullptr) return 0;
+    platform::core::fill_pixels(*bitmap, *rect, color);
     return 1;
   }
-  if (const Window* w = d.window(dc->window)) d.driver().fill_rect(w->native, *rect, color);
+  std::optional<platform::core::Region> area = platform::core::drawable_area(*dc);
+  if (!area) return 0;
+  area->intersect(platform::core::Region(*rect));
+  const Window* w = d.window(dc->window);
+  for (const RECT& part : area->rects()) d.driver().fill_rect(w->native, part, color);
   return 1;
 }
 
@@ -164,7 +178,11 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     rect->bottom = rect->top + total_height;
     return total_height;
   }
+  // Text is drawn on windows only: a memory DC's bitmap takes none.
+  std::optional<platform::core::Region> area = dc->memory ? std::nullopt : platform::core::drawable_area(*dc);
+  if (!area) return 0;
   const Window* w = d.window(dc->window);
+  const std::vector<RECT> parts = area->rects();
   int y = rect->top;
   if ((format & DT_SINGLELINE) != 0 && (format & DT_VCENTER) != 0) y = (rect->top + rect->bottom - line_height) / 2;
   if ((format & DT_SINGLELINE) != 0 && (format & DT_BOTTOM) != 0) y = rect->bottom - line_height;
@@ -173,48 +191,12 @@ int DrawTextA(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     int x = rect->left;
     if ((format & DT_CENTER) != 0) x = (rect->left + rect->right - width) / 2;
     if ((format & DT_RIGHT) != 0) x = rect->right - width;
-    if (w != nullptr) {
-      const RECT clip = (format & DT_NOCLIP) != 0 ? RECT{0, 0, w->client_width(), w->client_height()} : *rect;
-      driver.draw_text(w->native, clip, x, y, line, dc->text_color, font);
+    const RECT clip = (format & DT_NOCLIP) != 0 ? RECT{0, 0, w->client_width(), w->client_height()} : *rect;
+    for (const RECT& part : parts) {
+      RECT cut;
+      if (IntersectRect(&cut, &clip, &part)) driver.draw_text(w->native, cut, x, y, line, dc->text_color, font);
     }
     y += line_height;
   }
   return total_height;
-}
-
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x, int source_y, DWORD rop) {
-  Desktop& d = desktop();
-  const DeviceContext* to = d.find<DeviceContext>(dest);
-  const Bitmap* from = platform::core::selected_bitmap(source);
-  if (to == nullptr || rop != SRCCOPY || width <= 0 || height <= 0) return FALSE;
-  if (from == nullptr) return FALSE;
-  // Clip to the source picture.
-  const LONG x0 = std::max(0, source_x), y0 = std::max(0, source_y);
-  const LONG x1 = std::min<LONG>(from->width, source_x + width), y1 = std::min<LONG>(from->height, source_y + height);
-  if (x0 >= x1 || y0 >= y1) return TRUE;
-  if (to->memory) {
-    Bitmap* target = d.find<Bitmap>(to->bitmap);
-    if (target == nullptr) return FALSE;
-    for (LONG sy = y0; sy < y1; ++sy) {
-      for (LONG sx = x0; sx < x1; ++sx) {
-        platform::core::write_pixel(*target, x + (sx - source_x), y + (sy - source_y),
-                                    platform::core::read_pixel(*from, sx, sy));
-      }
-    }
-    return TRUE;
-  }
-  const platform::core::Window* w = d.window(to->window);
-  if (w == nullptr) return FALSE;
-  const int w_px = x1 - x0, h_px = y1 - y0;
-  std::vector<std::uint32_t> argb(static_cast<std::size_t>(w_px) * static_cast<std::size_t>(h_px));
-  for (LONG sy = y0; sy < y1; ++sy) {
-    for (LONG sx = x0; sx < x1; ++sx) {
-      const COLORREF c = platform::core::read_pixel(*from, sx, sy);
-      argb[static_cast<std::size_t>(sy - y0) * static_cast<std::size_t>(w_px) + static_cast<std::size_t>(sx - x0)] =
-          0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
-          GetBValue(c);
-    }
-  }
-  d.driver().put_image(w->native, x + (x0 - source_x), y + (y0 - source_y), w_px, h_px, argb.data(), w_px, false);
-  return TRUE;
 }

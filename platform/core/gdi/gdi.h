@@ -2,6 +2,7 @@
 // Each group names the file that defines it.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "platform/core/dib_pixels.h"
@@ -11,10 +12,15 @@
 namespace platform::core {
 
 // device_contexts.cpp: the device contexts handed out for a window (GetDC,
-// BeginPaint), which go with it.
-HDC new_window_dc(HWND hwnd, bool painting);
+// and BeginPaint with the update area it paints), which go with it.
+HDC new_window_dc(HWND hwnd, const Region* paint_area);
 void free_dc(HDC hdc);
 void release_window_dcs(HWND hwnd);
+
+// drawing.cpp: where a window DC may draw, in client coordinates: the client
+// area, cut to the window's region and, for a paint DC, to its update area.
+// Nothing for a DC that is not a live window's.
+std::optional<Region> drawable_area(const DeviceContext& dc);
 
 // bitmaps.cpp: the bitmap selected into a memory device context (null for
 // any other DC), and bitmap objects made of images.

@@ -17,6 +17,7 @@ struct DeviceContext final : Object {
   HWND window = nullptr;  // window and paint DCs; null for memory DCs
   bool memory = false;
   bool painting = false;  // handed out by BeginPaint
+  Region paint_area;      // a paint DC's update area, client coordinates
   HGDIOBJ bitmap = nullptr;
   HGDIOBJ brush = nullptr;
   HGDIOBJ pen = nullptr;

@@ -1,6 +1,8 @@
 // Rectangles and region objects.
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "platform/core/desktop.h"
 #include "platform/core/gdi/gdi.h"
@@ -17,7 +19,7 @@ RegionObject* region_of(HRGN region) { return desktop().find<RegionObject>(regio
 
 int kind_of(const Region& region) {
   if (region.empty()) return NULLREGION;
-  return region.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+  return region.rect_count() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 HRGN add_region(Region region) {
@@ -104,14 +106,12 @@ HRGN ExtCreateRegion(const void* transform, DWORD bytes, const RGNDATA* data) {
     platform::core::set_last_error(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  const auto* rects = reinterpret_cast<const BYTE*>(data) + data->rdh.dwSize;
-  Region region;
-  for (DWORD i = 0; i < data->rdh.nCount; ++i) {
-    RECT r;
-    std::memcpy(&r, rects + std::size_t{i} * sizeof(RECT), sizeof r);
-    region.unite(r);
+  // One pass over all the rectangles, which may arrive in any order.
+  std::vector<RECT> rects(data->rdh.nCount);
+  if (!rects.empty()) {
+    std::memcpy(rects.data(), reinterpret_cast<const BYTE*>(data) + data->rdh.dwSize, rects.size() * sizeof(RECT));
   }
-  return add_region(std::move(region));
+  return add_region(Region(std::span<const RECT>(rects)));
 }
 
 int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode) {
@@ -119,10 +119,14 @@ int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode) {
   const RegionObject* a = region_of(source1);
   const RegionObject* b = region_of(source2);
   if (to == nullptr || a == nullptr || (mode != RGN_COPY && b == nullptr)) return RGN_ERROR;
+  // A region built top to bottom in pieces grows by appending each piece.
+  if (mode == RGN_OR && to == a && b != a && to->region.append_below(b->region)) return kind_of(to->region);
   Region result = a->region;
   switch (mode) {
     case RGN_AND: result.intersect(b->region); break;
-    case RGN_OR: result.unite(b->region); break;
+    case RGN_OR:
+      if (!result.append_below(b->region)) result.unite(b->region);
+      break;
     case RGN_XOR: result.exclusive_or(b->region); break;
     case RGN_DIFF: result.subtract(b->region); break;
     case RGN_COPY: break;

@@ -1,4 +1,5 @@
 // Window classes: registration and look-up.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/controls/controls.h"
@@ -103,14 +104,32 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
   return register_class(*wc);
 }
 
+namespace {
+
+bool has_window_of(HWND hwnd, const WindowClass& wc) {
+  const platform::core::Window* w = desktop().window(hwnd);
+  if (w == nullptr) return false;
+  if (w->window_class == &wc) return true;
+  return std::any_of(w->children.begin(), w->children.end(), [&](HWND child) { return has_window_of(child, wc); });
+}
+
+}  // namespace
+
 BOOL UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
+  if (class_name == nullptr || IS_INTRESOURCE(class_name)) {
+    platform::core::set_last_error(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   auto& classes = desktop().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     WindowClass& wc = **it;
     if (wc.system || !platform::core::case_insensitive_equal(wc.name, class_name)) continue;
     if (instance != nullptr && wc.instance != instance) continue;
-    for (const auto& handle : desktop().top_levels) {
-      if (const auto* w = desktop().window(handle); w != nullptr && w->window_class == &wc) return FALSE;
+    // A class goes only with its last window, child windows included.
+    const auto& tops = desktop().top_levels;
+    if (std::any_of(tops.begin(), tops.end(), [&](HWND top) { return has_window_of(top, wc); })) {
+      platform::core::set_last_error(ERROR_CLASS_HAS_WINDOWS);
+      return FALSE;
     }
     classes.erase(it);
     return TRUE;

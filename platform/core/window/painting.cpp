@@ -29,9 +29,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   const bool erase = w->erase_pending;
   *paint = PAINTSTRUCT{};
   paint->rcPaint = w->update.bounds();
+  paint->hdc = platform::core::new_window_dc(hwnd, &w->update);
   w->update.clear();
   w->erase_pending = false;
-  paint->hdc = platform::core::new_window_dc(hwnd, true);
   if (erase) paint->fErase = send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
   return paint->hdc;
 }
