@@ -5,20 +5,28 @@
 #   ./build.sh demo   the demo on this display, or, without one, on a virtual
 #                     X server, leaving a screenshot
 #   ./build.sh test   the test suite (under AddressSanitizer and
-#                     UndefinedBehaviorSanitizer) and a short fuzzing run
+#                     UndefinedBehaviorSanitizer), a short fuzzing run, and
+#                     the library installed static and shared with the
+#                     examples built against each installed copy
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mode=${1:-}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(
-  cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
-  libx11-dev libxext-dev libxfixes-dev libxtst-dev libxkbcommon-dev libxcursor-dev libxrender-dev libxft-dev libfontconfig-dev
-  libpixman-1-dev libpng-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
-  libgtest-dev libbenchmark-dev libstb-dev libsdl2-dev libglfw3-dev
-  xvfb xdotool x11-utils fonts-dejavu-core
+# What building, installing and using the library needs (the README's
+# Dependencies lists the same, and a test keeps the two alike).
+library_packages=(
+  cmake ninja-build pkg-config g++ make doxygen
+  libx11-dev libxext-dev libxfixes-dev libxkbcommon-dev libxcursor-dev libxrender-dev libxft-dev libfontconfig-dev
+  libpixman-1-dev libpng-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core
 )
+# What the tests, the benchmarks, the fuzzers and the headless demo add.
+test_packages=(
+  clang libclang-rt-14-dev libxtst-dev libgtest-dev libbenchmark-dev libstb-dev libsdl2-dev libglfw3-dev
+  xvfb xdotool x11-utils
+)
+packages=("${library_packages[@]}" "${test_packages[@]}")
 
 install_missing() {
   local missing=()
@@ -78,6 +86,8 @@ run_tests() {
     failed+=("test build")
   fi
   run_fuzzers || failed+=("fuzzing")
+  # The library installed static and shared, and the examples built against each copy.
+  "$here/tests/install/check_install.sh" "$here/build-install" || failed+=("install check")
   if [ ${#failed[@]} -ne 0 ]; then
     echo "build.sh: failed: ${failed[*]}" >&2
     return 1

@@ -12,3 +12,12 @@ function(sorvel_target_defaults target)
     target_compile_options(${target} PRIVATE -Wshadow=local)
   endif()
 endfunction()
+
+# Puts the objects of OBJECT libraries into `target` and passes their usage
+# requirements on inside this build only: an installed target names none of
+# them.
+function(sorvel_gather target)
+  foreach(objects IN LISTS ARGN)
+    target_link_libraries(${target} PUBLIC "$<BUILD_INTERFACE:${objects}>")
+  endforeach()
+endfunction()

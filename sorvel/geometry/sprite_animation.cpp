@@ -1,7 +1,9 @@
 // The sprite-sheet animation: one flat, unlit, textured panel showing the
 // current cell of the bound sheet, then one step of the caller's timeline.
 #include <cstdint>
+#include <string>
 
+#include "sorvel/diagnostics.h"
 #include "sorvel/sorvel.h"
 
 namespace {
@@ -77,7 +79,13 @@ void FX_3DANIMATION(TGLFX_3DANIMATION& ANIM, float X, float Y, float Z, float SX
                     std::int32_t COLUMNS, float TIME, bool LOCK, bool FOG, bool LIGHT, bool ALPHA) {
   // A sheet without cells has nothing to show: nothing is drawn, no GL
   // state changes and the record stays as it was.
-  if (ROWS < 1 || COLUMNS < 1) return;
+  if (ROWS < 1 || COLUMNS < 1) {
+    if (sorvel::diagnostics::enabled()) {
+      sorvel::diagnostics::report("FX_3DANIMATION", "a sheet of " + std::to_string(ROWS) + " x " +
+                                                        std::to_string(COLUMNS) + " cells: nothing drawn");
+    }
+    return;
+  }
   const SheetGrid grid{ROWS, COLUMNS, TIME};
 
   glDisable(GL_CULL_FACE);

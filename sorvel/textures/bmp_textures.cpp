@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "sorvel/diagnostics.h"
 #include "sorvel/sorvel.h"
 
 sorvel::CheckedTable<GLuint, 0, 500> TEXTUREID2("TEXTUREID2");
@@ -55,6 +56,8 @@ void SWAPRGB(void* DATA, std::int32_t SIZE) {
 }
 
 void TEXTURELOADID(const char* BMPFILE, std::int32_t NUM) {
+  namespace diagnostics = sorvel::diagnostics;
+  if (diagnostics::enabled()) SetLastError(ERROR_SUCCESS);
   const auto BMP = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), BMPFILE, IMAGE_BITMAP, 0, 0,
                                                    LR_LOADFROMFILE | LR_LOADTRANSPARENT | LR_CREATEDIBSECTION));
   DIBSECTION SBITMAP{};
@@ -62,8 +65,17 @@ void TEXTURELOADID(const char* BMPFILE, std::int32_t NUM) {
   const void* pixels = nullptr;
   if (BMP != nullptr && GetObjectA(BMP, sizeof SBITMAP, &SBITMAP) == sizeof SBITMAP)
     pixels = rgb_rows(BMP, SBITMAP, copy);
+  if (diagnostics::enabled()) {
+    if (pixels == nullptr) {
+      diagnostics::report("TEXTURELOADID", diagnostics::quoted(BMPFILE) + ": " + diagnostics::reason(GetLastError()));
+    } else if (diagnostics::no_gl_context()) {
+      diagnostics::report(
+          "TEXTURELOADID",
+          diagnostics::quoted(BMPFILE) + ": no GL context is current (call CREATEOGLWINDOW first): no texture made");
+    }
+  }
   glEnable(GL_TEXTURE_2D);
-  GLuint& slot = TEXTUREID2[NUM];
+  GLuint& slot = TEXTUREID2.at(NUM, "TEXTURELOADID: slot");
   // A file that could not be loaded makes no texture: the slot keeps what it had.
   if (pixels != nullptr) {
     glGenTextures(1, &slot);
@@ -82,4 +94,4 @@ void TEXTURELOADID(const char* BMPFILE, std::int32_t NUM) {
   if (BMP != nullptr) DeleteObject(BMP);
 }
 
-void TEXTURESELECTID(std::int32_t NUM) { glBindTexture(GL_TEXTURE_2D, TEXTUREID2[NUM]); }
+void TEXTURESELECTID(std::int32_t NUM) { glBindTexture(GL_TEXTURE_2D, TEXTUREID2.at(NUM, "TEXTURESELECTID: slot")); }

@@ -2,9 +2,12 @@
 // LOADTGA.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "sorvel/diagnostics.h"
 #include "sorvel/sorvel.h"
 
 sorvel::CheckedTable<TGATEXTURE, 0, 200> TEXTURETGA2("TEXTURETGA2");
@@ -17,12 +20,30 @@ bool file_exists(std::string_view name) {
   return ::stat(std::string(name).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+// Why file_exists said no.
+std::string missing(std::string_view name) {
+  struct stat status {};
+  if (::stat(std::string(name).c_str(), &status) == 0) return "is a directory";
+  if (errno == ENOENT) return "file not found";
+  return std::strerror(errno);
+}
+
 }  // namespace
 
 void TEXTURELOADTGAID(std::string_view TGAFILE, std::int32_t NUM) {
-  if (!file_exists(TGAFILE)) return;
-  TGATEXTURE& slot = TEXTURETGA2[NUM];
+  namespace diagnostics = sorvel::diagnostics;
+  if (!file_exists(TGAFILE)) {
+    if (diagnostics::enabled())
+      diagnostics::report("TEXTURELOADTGAID", diagnostics::quoted(TGAFILE) + ": " + missing(TGAFILE));
+    return;
+  }
+  TGATEXTURE& slot = TEXTURETGA2.at(NUM, "TEXTURELOADTGAID: slot");
   if (!LOADTGA(slot, TGAFILE)) return;
+  if (diagnostics::enabled() && diagnostics::no_gl_context()) {
+    diagnostics::report(
+        "TEXTURELOADTGAID",
+        diagnostics::quoted(TGAFILE) + ": no GL context is current (call CREATEOGLWINDOW first): no texture made");
+  }
   glEnable(GL_TEXTURE_2D);
   glGenTextures(1, &slot.TEXID);
   glBindTexture(GL_TEXTURE_2D, slot.TEXID);
@@ -43,4 +64,6 @@ void TEXTURELOADTGAID(std::string_view TGAFILE, std::int32_t NUM) {
   std::free(slot.IMAGEDATA);
 }
 
-void TEXTURETGASELECTID(std::int32_t NUM) { glBindTexture(GL_TEXTURE_2D, TEXTURETGA2[NUM].TEXID); }
+void TEXTURETGASELECTID(std::int32_t NUM) {
+  glBindTexture(GL_TEXTURE_2D, TEXTURETGA2.at(NUM, "TEXTURETGASELECTID: slot").TEXID);
+}

@@ -1,7 +1,9 @@
 // The standard light, its marker point, two-sided lighting, back-face
 // culling and the two sprite modes.
 #include <cstdint>
+#include <string>
 
+#include "sorvel/diagnostics.h"
 #include "sorvel/sorvel.h"
 
 GLfloat AMBIENTLIGHT[4] = {0.5f, 0.5f, 0.5f, 1.0f};
@@ -18,6 +20,13 @@ constexpr GLfloat kCutOutAlpha = 0.4f;
 // rather than leave an error behind.
 bool names_a_light(GLuint NLIGHT) { return NLIGHT - GL_LIGHT0 < kLightCount; }
 
+void report_unknown_light(const char* routine, GLuint NLIGHT) {
+  if (sorvel::diagnostics::enabled() && !names_a_light(NLIGHT)) {
+    sorvel::diagnostics::report(
+        routine, "light " + std::to_string(NLIGHT) + " is not GL_LIGHT0..GL_LIGHT7 (16384..16391): no light is set");
+  }
+}
+
 void place_light(GLuint NLIGHT, float X, float Y, float Z, float W) {
   LIGHTPOSITION[0] = X;
   LIGHTPOSITION[1] = Y;
@@ -29,6 +38,12 @@ void place_light(GLuint NLIGHT, float X, float Y, float Z, float W) {
 }  // namespace
 
 void SETGLLIGHT(GLuint NLIGHT, float L0, float L1, float L2, float L3) {
+  if (sorvel::diagnostics::enabled()) {
+    report_unknown_light("SETGLLIGHT", NLIGHT);
+    if (sorvel::diagnostics::no_gl_context()) {
+      sorvel::diagnostics::report("SETGLLIGHT", "no GL context is current (call CREATEOGLWINDOW first)");
+    }
+  }
   glEnable(GL_LIGHTING);
   if (names_a_light(NLIGHT)) {
     glLightfv(NLIGHT, GL_AMBIENT, AMBIENTLIGHT);
@@ -40,6 +55,7 @@ void SETGLLIGHT(GLuint NLIGHT, float L0, float L1, float L2, float L3) {
 }
 
 void PUTGLPOINTLIGHT(GLuint NLIGHT, float SIZE, float LX, float LY, float LZ, float LVAL) {
+  report_unknown_light("PUTGLPOINTLIGHT", NLIGHT);
   place_light(NLIGHT, LX, LY, LZ, LVAL);
   // GL keeps the old size for one that is not positive (or not a number),
   // and would leave an error behind as well.

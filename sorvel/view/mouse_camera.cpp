@@ -1,7 +1,9 @@
 // The mouse camera: the window procedure's drag angles and distance turned
 // into one translation and two rotations of the scene.
 #include <cstdint>
+#include <string>
 
+#include "sorvel/diagnostics.h"
 #include "sorvel/sorvel.h"
 
 TGLVECTOR MY = {0.0f, 0.0f, 0.0f};
@@ -32,7 +34,13 @@ float pulled(float direction, float distance) { return direction != 0.0f ? -dist
 
 void SETGLMOUSEMOVE(std::int32_t XYZ, std::int32_t SPEED) {
   MSPEED = SPEED;  // also for an unknown layout: the window procedure still needs its speed
-  if (XYZ < GL_M0 || XYZ > GL_MZ) return;
+  if (XYZ < GL_M0 || XYZ > GL_MZ) {
+    if (sorvel::diagnostics::enabled()) {
+      sorvel::diagnostics::report(
+          "SETGLMOUSEMOVE", "layout " + std::to_string(XYZ) + " is not GL_M0..GL_MZ (0..3): no transform applied");
+    }
+    return;
+  }
   const CameraLayout& layout = kLayouts[XYZ];
   MY = {pulled(layout.pull_back.x, DEPTH), pulled(layout.pull_back.y, DEPTH), pulled(layout.pull_back.z, DEPTH)};
   glTranslatef(MY.X, MY.Y, MY.Z);

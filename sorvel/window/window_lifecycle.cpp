@@ -1,8 +1,10 @@
 // The library's one OpenGL window: class registration, creation, pixel
 // format and context, the status bar, fatal errors and teardown.
 #include <cstring>
+#include <string>
 
 #include "platform/display.h"
+#include "sorvel/diagnostics.h"
 #include "sorvel/sorvel.h"
 #include "sorvel/window/window_internal.h"
 #include "sorvel/window/window_texts.h"
@@ -44,18 +46,51 @@ constexpr DWORD kWindowedStyle = 0x96CA0000;    // popup, visible, clipping, cap
 constexpr DWORD kFullScreenStyle = 0x96880000;  // popup, visible, clipping, thin border, system menu
 constexpr UINT kStatusBarId = 30482;
 
+namespace diagnostics = sorvel::diagnostics;
+
+// The cursor loader, with a report of a file it could not load.
+HCURSOR load_cursor_file(const char* what, const char* file) {
+  if (!diagnostics::enabled()) return LoadCursorFromFileA(file);
+  SetLastError(ERROR_SUCCESS);
+  const HCURSOR cursor = LoadCursorFromFileA(file);
+  if (cursor == nullptr) {
+    diagnostics::report("CREATEOGLWINDOW", std::string(what) + " " + diagnostics::quoted(file) + ": " +
+                                               diagnostics::reason(GetLastError()));
+  }
+  return cursor;
+}
+
+void report_unknown_kind(const char* what, std::int32_t kind, const char* range) {
+  if (diagnostics::enabled()) {
+    diagnostics::report("CREATEOGLWINDOW", std::string(what) + " kind " + std::to_string(kind) + " is not " + range +
+                                               " (was OGLWINDOWSETTING called?): the window has no " + what);
+  }
+}
+
 HCURSOR class_cursor(std::int32_t kind) {
   static constexpr int kSystemCursors[17] = {0,     32512, 32513, 32514, 32515, 32516, 32640, 0,    32642,
                                              32643, 32644, 32645, 32646, 32648, 32649, 32650, 32651};
-  if (kind == FILECURSOR) return LoadCursorFromFileA(CURSORFILE);
-  if (kind < 1 || kind > 16) return nullptr;  // no class cursor for an unknown kind
+  if (kind == FILECURSOR) return load_cursor_file("cursor file", CURSORFILE);
+  if (kind < 1 || kind > 16) {  // no class cursor for an unknown kind
+    report_unknown_kind("cursor", kind, "1..16");
+    return nullptr;
+  }
   return LoadCursorA(nullptr, MAKEINTRESOURCEA(kSystemCursors[kind]));
 }
 
 HICON class_icon(std::int32_t kind) {
   if (kind == GENERIC) return LoadIconA(nullptr, IDI_APPLICATION);
-  if (kind == FILEICON) return LoadCursorFromFileA(ICONFILE);  // the cursor loader's handle serves as the icon
+  // The cursor loader's handle serves as the icon.
+  if (kind == FILEICON) return load_cursor_file("icon file", ICONFILE);
+  report_unknown_kind("icon", kind, "1..2");
   return nullptr;
+}
+
+// A step whose failure does not end the window's creation.
+void report_step(bool succeeded, const char* step) {
+  if (!succeeded && diagnostics::enabled()) {
+    diagnostics::report("CREATEOGLWINDOW", std::string(step) + " failed: " + diagnostics::reason(GetLastError()));
+  }
 }
 
 }  // namespace
@@ -98,7 +133,8 @@ HWND WINDOWCREATE(const char* PCAPPLICATIONNAME) {
 
 bool WINDOWINIT(HWND HPARENT) {
   DCWINDOW = GetDC(HPARENT);
-  if (BITS < 0 || BITS > 255) sorvel::range_error("BITS", BITS, 0, 255);  // it fills 8-bit fields
+  // It fills 8-bit fields.
+  if (BITS < 0 || BITS > 255) sorvel::argument_range_error("CREATEOGLWINDOW: APPBITS", BITS, 0, 255);
   const auto bits = static_cast<BYTE>(BITS);
   PIXELFORMATDESCRIPTOR request;
   std::memset(&request, 0, sizeof request);
@@ -115,9 +151,12 @@ bool WINDOWINIT(HWND HPARENT) {
   request.cAuxBuffers = bits;
   request.iLayerType = 1;
   const int format = ChoosePixelFormat(DCWINDOW, &request);
-  SetPixelFormat(DCWINDOW, format, &request);
+  const bool format_set = SetPixelFormat(DCWINDOW, format, &request) != FALSE;
+  // Without a format, the error box follows.
+  report_step(format_set || format == 0, "SetPixelFormat");
   RCWINDOW = wglCreateContext(DCWINDOW);
-  wglMakeCurrent(DCWINDOW, RCWINDOW);
+  const bool made_current = wglMakeCurrent(DCWINDOW, RCWINDOW) != FALSE;
+  report_step(made_current || RCWINDOW == nullptr, "wglMakeCurrent");
   return format != 0 && RCWINDOW != nullptr;
 }
 
@@ -158,8 +197,12 @@ HWND CREATESTATUSBAR(HWND PARENT) {
   std::strcpy(FILENAME, sorvel::texts::kStatusText);
   AWND = CreateStatusWindowA(static_cast<LONG>(WS_CHILD | WS_VISIBLE), FILENAME, PARENT, kStatusBarId);
   if (AWND != nullptr) {
-    for (std::int32_t part = 1; part <= MAXSTATUSITEM; ++part) EDGES[part] = STATUSITEM[part];
+    for (std::int32_t part = 1; part <= MAXSTATUSITEM; ++part) {
+      EDGES[part] = STATUSITEM.at(part, "CREATESTATUSBAR: STATUSITEM entry");
+    }
     SendMessageA(AWND, SB_SETPARTS, static_cast<WPARAM>(MAXSTATUSITEM), reinterpret_cast<LPARAM>(EDGES.data()));
+  } else if (diagnostics::enabled()) {
+    diagnostics::report("CREATESTATUSBAR", "status bar not created: " + diagnostics::reason(GetLastError()));
   }
   return AWND;
 }

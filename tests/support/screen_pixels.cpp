@@ -59,4 +59,12 @@ Pixels screen_ink(Display* display, const RECT& area, std::uint32_t background) 
   return crop(shown, ink_box(shown, background));
 }
 
+bool near_colour(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {16, 8, 0}) {
+    const int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (difference > tolerance || difference < -tolerance) return false;
+  }
+  return true;
+}
+
 }  // namespace sorvel::testing

@@ -39,5 +39,8 @@ RECT ink_box(const Pixels& pixels, std::uint32_t background);
 Pixels crop(const Pixels& pixels, const RECT& area);
 // The ink of `area` on the screen, cut to its box.
 Pixels screen_ink(Display* display, const RECT& area, std::uint32_t background);
+// Whether two colours (0xRRGGBB) differ by at most `tolerance` in each
+// channel: GL's rounding and dithering leave a step or two.
+bool near_colour(std::uint32_t a, std::uint32_t b, int tolerance = 2);
 
 }  // namespace sorvel::testing

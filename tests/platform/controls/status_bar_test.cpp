@@ -273,7 +273,8 @@ TEST_F(LibraryStatusBar, WithoutAParentNothingIsMadeOrSent) {
 
 TEST_F(LibraryStatusBar, MoreThanTwentyPartsStopTheProgram) {
   MAXSTATUSITEM = 21;
-  EXPECT_EXIT(CREATESTATUSBAR(parent), ::testing::ExitedWithCode(70), "index 21 is outside 1..20");
+  EXPECT_EXIT(CREATESTATUSBAR(parent), ::testing::ExitedWithCode(70),
+              "CREATESTATUSBAR: STATUSITEM entry 21 is outside 1\\.\\.20");
 }
 
 }  // namespace

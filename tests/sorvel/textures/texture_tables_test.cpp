@@ -240,10 +240,11 @@ TEST_F(TextureTables, BmpSlotsRunFrom0To500) {
   TEXTURELOADID(file.c_str(), 500);
   EXPECT_NE(TEXTUREID2[0], 0u);
   EXPECT_NE(TEXTUREID2[500], 0u);
+  // The message names the routine and its argument, not the table.
   EXPECT_EXIT(TEXTURELOADID(file.c_str(), 501), ::testing::ExitedWithCode(70),
-              "TEXTUREID2 index 501 is outside 0\\.\\.500");
-  EXPECT_EXIT(TEXTURELOADID(file.c_str(), -1), ::testing::ExitedWithCode(70), "TEXTUREID2 index -1");
-  EXPECT_EXIT(TEXTURESELECTID(501), ::testing::ExitedWithCode(70), "TEXTUREID2 index 501");
+              "^sorvel: range check error: TEXTURELOADID: slot 501 is outside 0\\.\\.500\n$");
+  EXPECT_EXIT(TEXTURELOADID(file.c_str(), -1), ::testing::ExitedWithCode(70), "TEXTURELOADID: slot -1 is outside");
+  EXPECT_EXIT(TEXTURESELECTID(501), ::testing::ExitedWithCode(70), "TEXTURESELECTID: slot 501 is outside");
 }
 
 TEST_F(TextureTables, TgaSlotsRunFrom0To200AndAMissingFileIsSilentWhateverTheSlot) {
@@ -253,9 +254,9 @@ TEST_F(TextureTables, TgaSlotsRunFrom0To200AndAMissingFileIsSilentWhateverTheSlo
   EXPECT_NE(TEXTURETGA2[0].TEXID, 0u);
   EXPECT_NE(TEXTURETGA2[200].TEXID, 0u);
   EXPECT_EXIT(TEXTURELOADTGAID(file, 201), ::testing::ExitedWithCode(70),
-              "TEXTURETGA2 index 201 is outside 0\\.\\.200");
-  EXPECT_EXIT(TEXTURELOADTGAID(file, -1), ::testing::ExitedWithCode(70), "TEXTURETGA2 index -1");
-  EXPECT_EXIT(TEXTURETGASELECTID(201), ::testing::ExitedWithCode(70), "TEXTURETGA2 index 201");
+              "TEXTURELOADTGAID: slot 201 is outside 0\\.\\.200");
+  EXPECT_EXIT(TEXTURELOADTGAID(file, -1), ::testing::ExitedWithCode(70), "TEXTURELOADTGAID: slot -1 is outside");
+  EXPECT_EXIT(TEXTURETGASELECTID(201), ::testing::ExitedWithCode(70), "TEXTURETGASELECTID: slot 201 is outside");
   // A missing file, or a directory of that name, is checked first: nothing happens.
   for (const std::string& missing : {(dir_.path() / "absent.tga").string(), dir_.path().string()}) {
     TEXTURELOADTGAID(missing, 201);

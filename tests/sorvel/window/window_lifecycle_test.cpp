@@ -161,7 +161,7 @@ TEST_F(WindowLifecycle, TableIndicesOutsideTheirBoundsStopTheProgram) {
         BITS = 256;
         WINDOWINIT(nullptr);
       },
-      ::testing::ExitedWithCode(70), "BITS index 256 is outside 0..255");
+      ::testing::ExitedWithCode(70), "CREATEOGLWINDOW: APPBITS 256 is outside 0\\.\\.255");
 }
 
 TEST_F(WindowLifecycle, DeleteAfterTheUserClosedTheWindowReturnsQuietly) {
