@@ -8,6 +8,10 @@
 
 #include "platform/win32.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace platform::core {
 namespace {
 
@@ -232,12 +236,72 @@ std::uint32_t xrgb_of(COLORREF c) {
          GetBValue(c);
 }
 
+#if defined(__x86_64__)
+// GCC 12 takes the intrinsics' undefined start values for uninitialised ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// 8-bit indices through a 256-colour table, 64 pixels at a time, with the
+// table held in registers as four planes of bytes (one per byte of the
+// colour) and looked up with byte permutes: as fast as copying the result.
+// The pixels past the last whole 64 are left to the caller.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t indexed8_to_xrgb_vbmi(
+    const BYTE* in, std::uint32_t* to, std::size_t width, const std::uint32_t* colors) {
+  alignas(64) BYTE planes[4][256];
+  for (std::size_t i = 0; i < 256; ++i) {
+    for (std::size_t p = 0; p < 4; ++p) planes[p][i] = static_cast<BYTE>(colors[i] >> (8 * p));
+  }
+  __m512i table[4][4];
+  for (std::size_t p = 0; p < 4; ++p) {
+    for (std::size_t q = 0; q < 4; ++q) table[p][q] = _mm512_load_si512(planes[p] + 64 * q);
+  }
+  std::size_t i = 0;
+  for (; i + 64 <= width; i += 64) {
+    const __m512i index = _mm512_loadu_si512(in + i);
+    const __mmask64 upper_half = _mm512_movepi8_mask(index);  // indices 128 to 255
+    __m512i plane[4];
+    for (std::size_t p = 0; p < 4; ++p) {
+      const __m512i low = _mm512_permutex2var_epi8(table[p][0], index, table[p][1]);
+      const __m512i high = _mm512_permutex2var_epi8(table[p][2], index, table[p][3]);
+      plane[p] = _mm512_mask_blend_epi8(upper_half, low, high);
+    }
+    // Bytes to pixels: each 128-bit lane k holds pixels 16k to 16k + 15 in
+    // four groups of four, which the lane shuffles put back in order.
+    const __m512i low01 = _mm512_unpacklo_epi8(plane[0], plane[1]);
+    const __m512i high01 = _mm512_unpackhi_epi8(plane[0], plane[1]);
+    const __m512i low23 = _mm512_unpacklo_epi8(plane[2], plane[3]);
+    const __m512i high23 = _mm512_unpackhi_epi8(plane[2], plane[3]);
+    const __m512i group0 = _mm512_unpacklo_epi16(low01, low23);
+    const __m512i group1 = _mm512_unpackhi_epi16(low01, low23);
+    const __m512i group2 = _mm512_unpacklo_epi16(high01, high23);
+    const __m512i group3 = _mm512_unpackhi_epi16(high01, high23);
+    const __m512i lanes01_0 = _mm512_shuffle_i32x4(group0, group1, 0x44);
+    const __m512i lanes01_2 = _mm512_shuffle_i32x4(group2, group3, 0x44);
+    const __m512i lanes23_0 = _mm512_shuffle_i32x4(group0, group1, 0xEE);
+    const __m512i lanes23_2 = _mm512_shuffle_i32x4(group2, group3, 0xEE);
+    _mm512_storeu_si512(to + i, _mm512_shuffle_i32x4(lanes01_0, lanes01_2, 0x88));
+    _mm512_storeu_si512(to + i + 16, _mm512_shuffle_i32x4(lanes01_0, lanes01_2, 0xDD));
+    _mm512_storeu_si512(to + i + 32, _mm512_shuffle_i32x4(lanes23_0, lanes23_2, 0x88));
+    _mm512_storeu_si512(to + i + 48, _mm512_shuffle_i32x4(lanes23_0, lanes23_2, 0xDD));
+  }
+  return i;
+}
+#pragma GCC diagnostic pop
+
+bool has_byte_permutes() {
+  static const bool supported = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+  return supported;
+}
+#endif
+
 // One row of a colour-table image into 32-bit pixels through `colors`.
 void indexed_row_to_xrgb(const BYTE* from, std::size_t from_x, unsigned bits, std::uint32_t* to, std::size_t width,
                          const std::uint32_t* colors) {
   if (bits == 8) {
     const BYTE* in = from + from_x;
     std::size_t i = 0;
+#if defined(__x86_64__)
+    if (width >= 64 && has_byte_permutes()) i = indexed8_to_xrgb_vbmi(in, to, width, colors);
+#endif
     for (; i + 4 <= width; i += 4) {
       to[i] = colors[in[i]];
       to[i + 1] = colors[in[i + 1]];

@@ -22,14 +22,19 @@ Region::Region(const RECT& rect) {
   }
 }
 
-Region::Region(std::span<const RECT> rects) {
-  static_assert(sizeof(RECT) == sizeof(pixman_box32_t));
-  std::vector<pixman_box32_t> boxes(rects.size());
-  for (std::size_t i = 0; i < rects.size(); ++i) boxes[i] = box_of(rects[i]);
-  if (boxes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
-      !pixman_region32_init_rects(&region_, boxes.data(), static_cast<int>(boxes.size()))) {
-    pixman_region32_init(&region_);
+Region::Region(std::span<const RECT> rects) : Region(from_stored_rects(rects.data(), rects.size())) {}
+
+Region Region::from_stored_rects(const void* bytes, std::size_t count) {
+  static_assert(sizeof(RECT) == sizeof(pixman_box32_t));  // left, top, right, bottom: x1, y1, x2, y2
+  Region made;
+  if (count == 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max())) return made;
+  std::vector<pixman_box32_t> boxes(count);
+  std::memcpy(boxes.data(), bytes, count * sizeof(pixman_box32_t));
+  pixman_region32_fini(&made.region_);
+  if (!pixman_region32_init_rects(&made.region_, boxes.data(), static_cast<int>(count))) {
+    pixman_region32_init(&made.region_);
   }
+  return made;
 }
 
 Region::Region(const Region& other) {
@@ -140,12 +145,44 @@ bool Region::append_below(const Region& below) {
     *this = below;
     return true;
   }
-  if (below.region_.extents.y1 < region_.extents.y2) return false;
   // pixman keeps a region's boxes after a header in one malloc block whose
   // capacity it records; a single-box region has no block, and static
   // blocks (capacity 0) are not its to grow.
   if (region_.data != nullptr && region_.data->size == 0) return false;
+  if (below.region_.extents.y1 >= region_.extents.y2) return append_wholly_below(below);
 
+  // A piece that carries on this region's last row, as a scan cut into
+  // pieces gives: the last band and the piece make a region of their own,
+  // which then lies wholly below the rest.
+  int count = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&region_, &count);
+  const auto all = static_cast<std::size_t>(count);
+  const std::size_t last_band = last_band_size(boxes, all);
+  if (below.region_.extents.y1 < boxes[all - 1].y1) return false;
+  int below_count = 0;
+  const pixman_box32_t* below_boxes = pixman_region32_rectangles(&below.region_, &below_count);
+  std::vector<RECT> tail;
+  tail.reserve(last_band + static_cast<std::size_t>(below_count));
+  for (std::size_t i = all - last_band; i < all; ++i) tail.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+  for (int i = 0; i < below_count; ++i) {
+    tail.push_back({below_boxes[i].x1, below_boxes[i].y1, below_boxes[i].x2, below_boxes[i].y2});
+  }
+  Region joined{std::span<const RECT>(tail)};
+  if (last_band == all) {
+    *this = std::move(joined);
+    return true;
+  }
+  // The x extents stay wide enough: what the dropped band covered comes back.
+  const pixman_box32_t extents = region_.extents;
+  region_.data->numRects = static_cast<long>(all - last_band);
+  region_.extents.y2 = boxes[all - last_band - 1].y2;
+  if (append_wholly_below(joined)) return true;
+  region_.data->numRects = static_cast<long>(all);  // out of memory: as it was
+  region_.extents = extents;
+  return false;
+}
+
+bool Region::append_wholly_below(const Region& below) {
   int count_a = 0;
   int count_b = 0;
   const pixman_box32_t* boxes_a = pixman_region32_rectangles(&region_, &count_a);
@@ -175,18 +212,22 @@ bool Region::append_below(const Region& below) {
     region_.data = data;
   }
   pixman_box32_t* boxes = boxes_of(data);
-  std::size_t at = a;
   std::size_t from = 0;
   if (join) {
     for (std::size_t i = a - last_band; i < a; ++i) boxes[i].y2 = boxes_b[0].y2;
     from = first_band;
   }
-  std::memcpy(boxes + at, boxes_b + from, (b - from) * sizeof(pixman_box32_t));
-  at += b - from;
-  data->numRects = static_cast<long>(at);
+  std::memcpy(boxes + a, boxes_b + from, (b - from) * sizeof(pixman_box32_t));
+  data->numRects = static_cast<long>(a + b - from);
   region_.extents.x1 = std::min(region_.extents.x1, below.region_.extents.x1);
   region_.extents.x2 = std::max(region_.extents.x2, below.region_.extents.x2);
   region_.extents.y2 = below.region_.extents.y2;
+  if (data->numRects == 1) {
+    // One box is kept as the extents alone, as pixman keeps it.
+    region_.extents = boxes[0];
+    std::free(data);
+    region_.data = nullptr;
+  }
   return true;
 }
 

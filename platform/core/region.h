@@ -18,6 +18,9 @@ class Region {
   // The union of any rectangles, in any order, made in one pass; empty and
   // inside-out rectangles add nothing.
   explicit Region(std::span<const RECT> rects);
+  // The same from `count` RECTs stored one after another at `bytes` (as in
+  // region data, where they need not be aligned).
+  static Region from_stored_rects(const void* bytes, std::size_t count);
   Region(const Region& other);
   Region& operator=(const Region& other);
   Region(Region&& other) noexcept;
@@ -35,11 +38,12 @@ class Region {
   void set(const RECT& rect);
   void unite(const RECT& rect);
   void unite(const Region& other);
-  // The union with a region that lies wholly below this one (its top at or
-  // under this one's bottom), made by appending its bands rather than
-  // merging: linear in the rectangles appended, so a region built top to
-  // bottom in pieces costs no more than one built at once. False, with
-  // nothing changed, when `below` does not lie wholly below.
+  // The union with a region that lies below this one, made by appending its
+  // bands rather than merging: it may start in this one's last band (a
+  // piece of a scan carrying on a row) but no higher. Linear in the
+  // rectangles appended and that band, so a region built top to bottom in
+  // pieces costs about what one built at once does. False, with nothing
+  // changed, when `below` starts higher.
   bool append_below(const Region& below);
   void intersect(const Region& other);
   void subtract(const Region& other);
@@ -47,6 +51,8 @@ class Region {
   void translate(int dx, int dy);
 
  private:
+  bool append_wholly_below(const Region& below);
+
   pixman_region32_t region_;
 };
 

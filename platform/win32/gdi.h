@@ -71,13 +71,11 @@ BOOL DeleteDC(HDC hdc);
 COLORREF GetPixel(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 
-// Raster operations of BitBlt.
+// BitBlt copies from a memory DC's bitmap, converting between formats, into
+// another memory DC's bitmap or onto a window (only where that DC may draw:
+// its client area cut to the window's region and, for BeginPaint's DC, to
+// the update area). SRCCOPY is the one raster operation.
 constexpr DWORD SRCCOPY = 0x00CC0020;
-constexpr DWORD SRCPAINT = 0x00EE0086;
-constexpr DWORD SRCAND = 0x008800C6;
-constexpr DWORD SRCINVERT = 0x00660046;
-constexpr DWORD BLACKNESS = 0x00000042;
-constexpr DWORD WHITENESS = 0x00FF0062;
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x, int source_y,
             DWORD rop);
 
@@ -98,6 +96,12 @@ UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors);
 UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors);
 
 // ---- Palettes -------------------------------------------------------------------
+// The display is true colour: palettes are made, selected into DCs,
+// realised and read back as on the platform, and change no colour. A DIB's
+// own colour table decides the colours of its pixels wherever they are
+// copied; RealizePalette maps no entry (0) and SelectPalette's
+// force-background flag changes nothing.
+constexpr UINT GDI_ERROR = 0xFFFFFFFF;
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE CreateHalftonePalette(HDC hdc);
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL force_background);
@@ -154,4 +158,6 @@ constexpr UINT DT_END_ELLIPSIS = 0x8000;
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 int SetBkMode(HDC hdc, int mode);
+// Text is drawn on windows; on a memory DC DrawTextA only measures
+// (DT_CALCRECT) and otherwise fails (0).
 int DrawTextA(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format);

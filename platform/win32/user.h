@@ -449,6 +449,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+// On a window, only where its DC may draw; into a memory DC's bitmap at any
+// depth (colour-table bitmaps take the nearest entry).
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 HBRUSH GetSysColorBrush(int index);
 DWORD GetSysColor(int index);

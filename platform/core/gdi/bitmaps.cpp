@@ -105,7 +105,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
   const Bitmap* b = platform::core::selected_bitmap(hdc);
-  if (b == nullptr || colors == nullptr || b->color_table.empty() || start >= b->color_table.size()) return 0;
+  if (b == nullptr || !b->dib_section || colors == nullptr || b->color_table.empty() || start >= b->color_table.size()) return 0;
   const UINT copied = std::min<UINT>(count, static_cast<UINT>(b->color_table.size()) - start);
   std::copy_n(b->color_table.begin() + start, copied, colors);
   return copied;
@@ -113,7 +113,7 @@ UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
 
 UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors) {
   Bitmap* b = platform::core::selected_bitmap(hdc);
-  if (b == nullptr || colors == nullptr || b->color_table.empty() || start >= b->color_table.size()) return 0;
+  if (b == nullptr || !b->dib_section || colors == nullptr || b->color_table.empty() || start >= b->color_table.size()) return 0;
   const UINT copied = std::min<UINT>(count, static_cast<UINT>(b->color_table.size()) - start);
   std::copy_n(colors, copied, b->color_table.begin() + start);
   return copied;

@@ -22,6 +22,7 @@ HDC new_window_dc(HWND hwnd, const Region* paint_area) {
   dc->brush = GetStockObject(WHITE_BRUSH);
   dc->pen = GetStockObject(BLACK_PEN);
   dc->font = GetStockObject(DEFAULT_GUI_FONT);
+  dc->palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
   const HDC hdc = desktop().add<HDC>(std::move(dc));
   desktop().window_dcs.push_back(hdc);
   return hdc;
@@ -70,7 +71,9 @@ HDC CreateCompatibleDC(HDC hdc) {
     // The 1 x 1 monochrome bitmap a new memory device context holds.
     const RGBQUAD mono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
     d.stock_bitmap = platform::core::new_dib_section(1, 1, 1, BI_RGB, nullptr, mono);
-    d.find<Bitmap>(d.stock_bitmap)->permanent = true;
+    Bitmap* stock = d.find<Bitmap>(d.stock_bitmap);
+    stock->permanent = true;
+    stock->dib_section = false;  // a device bitmap: no colour table to read
   }
   auto dc = std::make_unique<DeviceContext>();
   dc->memory = true;

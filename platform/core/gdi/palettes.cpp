@@ -1,10 +1,12 @@
-// Palettes. On a true-colour display they change no colour: a DIB's own
-// colour table decides its colours.
+// Palettes, as they behave on a true-colour display: made, selected,
+// realised and read back, and changing no colour (a DIB's own colour table
+// decides its colours).
 #include <algorithm>
 #include <utility>
 
 #include "platform/core/desktop.h"
 #include "platform/core/gdi/gdi.h"
+#include "platform/core/kernel.h"
 #include "platform/win32.h"
 
 using platform::core::desktop;
@@ -12,14 +14,22 @@ using platform::core::DeviceContext;
 using platform::core::Palette;
 
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
-  if (palette == nullptr || palette->palVersion != 0x300 || palette->palNumEntries == 0) return nullptr;
+  if (palette == nullptr || palette->palVersion != 0x300 || palette->palNumEntries == 0) {
+    platform::core::set_last_error(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   auto object = std::make_unique<Palette>();
   object->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
   return desktop().add<HPALETTE>(std::move(object));
 }
 
-HPALETTE CreateHalftonePalette(HDC /*hdc*/) {
-  // The static colours' ends around a 6 x 6 x 6 cube and a ramp of greys.
+HPALETTE CreateHalftonePalette(HDC hdc) {
+  if (desktop().find<DeviceContext>(hdc) == nullptr) {
+    platform::core::set_last_error(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  // 256 entries: the first ten static colours, a 6 x 6 x 6 cube, a ramp of
+  // twenty greys, the last ten static colours.
   auto object = std::make_unique<Palette>();
   const auto& statics = desktop().find<Palette>(GetStockObject(DEFAULT_PALETTE))->entries;
   object->entries.assign(statics.begin(), statics.begin() + 10);
@@ -39,16 +49,22 @@ HPALETTE CreateHalftonePalette(HDC /*hdc*/) {
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL /*force_background*/) {
+  // Foreground or background realisation differ only on a palette display.
   DeviceContext* dc = desktop().find<DeviceContext>(hdc);
-  if (dc == nullptr || desktop().find<Palette>(palette) == nullptr) return nullptr;
+  if (dc == nullptr || desktop().find<Palette>(palette) == nullptr) {
+    platform::core::set_last_error(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
   return std::exchange(dc->palette, palette);
 }
 
 UINT RealizePalette(HDC hdc) {
-  const DeviceContext* dc = desktop().find<DeviceContext>(hdc);
-  const Palette* palette = dc != nullptr ? desktop().find<Palette>(dc->palette) : nullptr;
-  // A true-colour display maps every entry as it is.
-  return palette != nullptr ? static_cast<UINT>(palette->entries.size()) : 0;
+  // A true-colour display has no system palette to map entries into.
+  if (desktop().find<DeviceContext>(hdc) == nullptr) {
+    platform::core::set_last_error(ERROR_INVALID_HANDLE);
+    return GDI_ERROR;
+  }
+  return 0;
 }
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {

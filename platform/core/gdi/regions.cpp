@@ -107,11 +107,7 @@ HRGN ExtCreateRegion(const void* transform, DWORD bytes, const RGNDATA* data) {
     return nullptr;
   }
   // One pass over all the rectangles, which may arrive in any order.
-  std::vector<RECT> rects(data->rdh.nCount);
-  if (!rects.empty()) {
-    std::memcpy(rects.data(), reinterpret_cast<const BYTE*>(data) + data->rdh.dwSize, rects.size() * sizeof(RECT));
-  }
-  return add_region(Region(std::span<const RECT>(rects)));
+  return add_region(Region::from_stored_rects(reinterpret_cast<const BYTE*>(data) + data->rdh.dwSize, data->rdh.nCount));
 }
 
 int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode) {

@@ -69,6 +69,29 @@ TEST_F(CoreWindows, CaptionedPopupHasFixedFrameAndClientOffset) {
   DestroyWindow(hwnd);
 }
 
+TEST_F(CoreWindows, AClassStaysWhileAnyWindowOfItLivesChildrenIncluded) {
+  WNDCLASSA child_class{};
+  child_class.lpfnWndProc = DefWindowProcA;
+  child_class.lpszClassName = "Child";
+  ASSERT_NE(RegisterClassA(&child_class), 0);
+  const HWND parent = CreateWindowExA(0, "Recorder", "", 0x96CA0000, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  const HWND child = CreateWindowExA(0, "Child", "", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, parent, nullptr, nullptr,
+                                     nullptr);
+  ASSERT_NE(child, nullptr);
+  WNDCLASSEXA info{};
+  info.cbSize = sizeof info;
+  EXPECT_TRUE(GetClassInfoExA(nullptr, "Child", &info)) << "a null instance finds the program's classes";
+  EXPECT_EQ(info.lpfnWndProc, &DefWindowProcA);
+
+  EXPECT_FALSE(UnregisterClassA("Child", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_CLASS_HAS_WINDOWS);
+  DestroyWindow(child);
+  EXPECT_TRUE(UnregisterClassA("Child", nullptr));
+  EXPECT_FALSE(GetClassInfoExA(nullptr, "Child", &info));
+  EXPECT_FALSE(UnregisterClassA("Recorder", nullptr)) << "the parent still lives";
+  DestroyWindow(parent);
+}
+
 TEST_F(CoreWindows, DestroyMakesHandleStaleAndSecondDestroyFails) {
   const HWND hwnd = CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);

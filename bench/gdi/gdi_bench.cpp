@@ -1,0 +1,170 @@
+// Pictures through the GDI, each against its floor in the same run:
+// - the region of four shaped pictures, built through the layer as a shaped
+//   button builds it (its runs, 2000 rectangles a piece, each piece made
+//   with ExtCreateRegion and OR-ed into the result with CombineRgn, top to
+//   bottom), against pixman given all the runs in one call; and the noise
+//   picture's top 512 and 1024 rows, to see the growth;
+// - BitBlt of a 1024 x 1024 8-bit DIB section into a 32-bit one, against
+//   memcpy of the 32-bit result.
+// After the run a table gives the ratios.
+//
+//   build-bench/bench/gdi/gdi_bench [--benchmark_min_time=0.5]
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/gdi/shape_pictures.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+using sorvel::bench::ShapePicture;
+
+constexpr std::size_t kPiece = 2000;
+
+struct RegionCase {
+  std::string name;
+  std::vector<RECT> runs;
+};
+
+void region_through_layer(benchmark::State& state, const RegionCase& c) {
+  std::vector<BYTE> block(sizeof(RGNDATAHEADER) + kPiece * sizeof(RECT));
+  for (auto _ : state) {
+    HRGN result = nullptr;
+    for (std::size_t at = 0; at < c.runs.size() || at == 0; at += kPiece) {
+      const std::size_t count = std::min(kPiece, c.runs.size() - at);
+      RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(count), 0, {0, 0, 0, 0}};
+      std::memcpy(block.data(), &header, sizeof header);
+      if (count != 0) std::memcpy(block.data() + sizeof header, &c.runs[at], count * sizeof(RECT));
+      const HRGN piece =
+          ExtCreateRegion(nullptr, static_cast<DWORD>(block.size()), reinterpret_cast<const RGNDATA*>(block.data()));
+      if (result == nullptr) {
+        result = piece;
+      } else {
+        CombineRgn(result, result, piece, RGN_OR);
+        DeleteObject(piece);
+      }
+      if (count == 0) break;
+    }
+    benchmark::DoNotOptimize(PtInRegion(result, 1, 1));
+    DeleteObject(result);
+  }
+  state.counters["rects"] = static_cast<double>(c.runs.size());
+}
+
+void region_with_pixman(benchmark::State& state, const RegionCase& c) {
+  std::vector<pixman_box32_t> boxes;
+  for (const RECT& r : c.runs) boxes.push_back({r.left, r.top, r.right, r.bottom});
+  for (auto _ : state) {
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, boxes.data(), static_cast<int>(boxes.size()));
+    benchmark::DoNotOptimize(pixman_region32_contains_point(&region, 1, 1, nullptr));
+    pixman_region32_fini(&region);
+  }
+}
+
+HBITMAP section(int side, WORD depth) {
+  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  *header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), side, side, 1, depth, BI_RGB, 0, 0, 0, 0, 0};
+  std::mt19937 random(9);
+  for (std::size_t i = 0; depth <= 8 && i < 256; ++i) {
+    const RGBQUAD c{static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random()), 0};
+    std::memcpy(info.data() + sizeof(BITMAPINFOHEADER) + i * sizeof c, &c, sizeof c);
+  }
+  void* bits = nullptr;
+  const HBITMAP bitmap =
+      CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto* bytes = static_cast<BYTE*>(bits);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(side) * side * depth / 8; ++i) bytes[i] = static_cast<BYTE>(random());
+  return bitmap;
+}
+
+constexpr int kBlitSide = 1024;
+
+void blit_8_into_32(benchmark::State& state) {
+  const HDC from = CreateCompatibleDC(nullptr);
+  const HDC to = CreateCompatibleDC(nullptr);
+  SelectObject(from, section(kBlitSide, 8));
+  SelectObject(to, section(kBlitSide, 32));
+  for (auto _ : state) benchmark::DoNotOptimize(BitBlt(to, 0, 0, kBlitSide, kBlitSide, from, 0, 0, SRCCOPY));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kBlitSide * kBlitSide * 4);
+}
+
+void memcpy_32(benchmark::State& state) {
+  std::vector<std::uint32_t> from(static_cast<std::size_t>(kBlitSide) * kBlitSide, 0x123456);
+  std::vector<std::uint32_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kBlitSide * kBlitSide * 4);
+}
+
+// Keeps each run's time by name and, after the console's report, prints the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration) ms_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-22s %10s %10s %10s  %s\n", "region of", "rects", "layer ms", "pixman ms", "layer / pixman");
+    for (const auto& [name, rects] : regions_) {
+      const double layer = ms_[name + "/layer_pieces"], pixman = ms_[name + "/pixman_at_once"];
+      if (layer == 0 || pixman == 0) continue;
+      std::printf("%-22s %10zu %10.3f %10.3f  %.2f\n", name.c_str(), rects, layer, pixman, layer / pixman);
+    }
+    const double half = ms_["noise_2048_top512/layer_pieces"], whole = ms_["noise_2048_top1024/layer_pieces"];
+    if (half > 0 && whole > 0) std::printf("noise: top 1024 rows / top 512 rows: %.2f\n", whole / half);
+    const double blit = ms_["blit_8_into_32"], floor = ms_["memcpy_32"];
+    if (blit > 0 && floor > 0) std::printf("BitBlt 8 into 32 bits: %.0f%% of memcpy's speed\n", 100.0 * floor / blit);
+  }
+  void add_region(const std::string& name, std::size_t rects) { regions_.emplace_back(name, rects); }
+
+ private:
+  std::map<std::string, double> ms_;
+  std::vector<std::pair<std::string, std::size_t>> regions_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  platform::testing::use_headless_display();
+  RatioReporter reporter;
+  std::vector<RegionCase> cases;
+  for (const ShapePicture& picture : sorvel::bench::shape_pictures()) {
+    cases.push_back({picture.name, sorvel::bench::opaque_runs(picture, picture.height)});
+    if (picture.name == "noise_2048") {
+      for (int rows : {512, 1024}) {
+        cases.push_back({"noise_2048_top" + std::to_string(rows), sorvel::bench::opaque_runs(picture, rows)});
+      }
+    }
+  }
+  for (const RegionCase& c : cases) {
+    benchmark::RegisterBenchmark((c.name + "/layer_pieces").c_str(), region_through_layer, c)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((c.name + "/pixman_at_once").c_str(), region_with_pixman, c)
+        ->Unit(benchmark::kMillisecond);
+    reporter.add_region(c.name, c.runs.size());
+  }
+  benchmark::RegisterBenchmark("blit_8_into_32", blit_8_into_32)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("memcpy_32", memcpy_32)->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,182 @@
+// Regions against a plain set of pixels: made at once from rectangles in any
+// order, built in pieces OR-ed top to bottom (the append) and in any order
+// (the merge), read back as rectangles and hit-tested.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+constexpr int kSide = 48;
+
+// Which pixels of a kSide x kSide field are set.
+using Pixels = std::vector<bool>;
+
+Pixels pixels_of(const std::vector<RECT>& rects) {
+  Pixels set(kSide * kSide, false);
+  for (const RECT& r : rects) {
+    for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, kSide); ++y) {
+      for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, kSide); ++x) set[y * kSide + x] = true;
+    }
+  }
+  return set;
+}
+
+HRGN region_of(const std::vector<RECT>& rects) {
+  std::vector<BYTE> block(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()), 0, {0, 0, 0, 0}};
+  std::memcpy(block.data(), &header, sizeof header);
+  if (!rects.empty()) std::memcpy(block.data() + sizeof header, rects.data(), rects.size() * sizeof(RECT));
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(block.size()), reinterpret_cast<const RGNDATA*>(block.data()));
+}
+
+std::vector<RECT> rects_of(HRGN region) {
+  const DWORD bytes = GetRegionData(region, 0, nullptr);
+  std::vector<BYTE> block(bytes);
+  if (GetRegionData(region, bytes, reinterpret_cast<RGNDATA*>(block.data())) != bytes) return {};
+  RGNDATAHEADER header;
+  std::memcpy(&header, block.data(), sizeof header);
+  std::vector<RECT> rects(header.nCount);
+  std::memcpy(rects.data(), block.data() + sizeof header, rects.size() * sizeof(RECT));
+  return rects;
+}
+
+void expect_region_is(HRGN region, const Pixels& wanted) {
+  ASSERT_NE(region, nullptr);
+  for (int y = -1; y <= kSide; ++y) {
+    for (int x = -1; x <= kSide; ++x) {
+      const bool inside = x >= 0 && y >= 0 && x < kSide && y < kSide && wanted[y * kSide + x];
+      ASSERT_EQ(PtInRegion(region, x, y) != FALSE, inside) << "(" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_EQ(pixels_of(rects_of(region)), wanted) << "its rectangles cover the same pixels";
+}
+
+// One rectangle per run of set pixels, rows top to bottom.
+std::vector<RECT> runs_of(const Pixels& picture) {
+  std::vector<RECT> runs;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide;) {
+      const int start = x;
+      while (x < kSide && picture[y * kSide + x]) ++x;
+      if (x > start) runs.push_back(RECT{start, y, x, y + 1});
+      ++x;
+    }
+  }
+  return runs;
+}
+
+// The region of `rects` made in pieces of `size`, each OR-ed into the result.
+HRGN in_pieces(const std::vector<RECT>& rects, std::size_t size) {
+  HRGN result = nullptr;
+  for (std::size_t at = 0; at < rects.size(); at += size) {
+    const std::vector<RECT> piece(rects.begin() + static_cast<std::ptrdiff_t>(at),
+                                  rects.begin() + static_cast<std::ptrdiff_t>(std::min(rects.size(), at + size)));
+    const HRGN made = region_of(piece);
+    if (result == nullptr) {
+      result = made;
+    } else {
+      EXPECT_NE(CombineRgn(result, result, made, RGN_OR), RGN_ERROR);
+      DeleteObject(made);
+    }
+  }
+  return result != nullptr ? result : region_of({});
+}
+
+class Regions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::testing::reset_desktop();
+    platform::testing::use_headless_display();
+  }
+};
+
+TEST_F(Regions, RandomRectanglesInAnyOrderMakeTheirUnion) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<RECT> rects;
+    for (int i = 0; i < 30; ++i) {
+      const int x = static_cast<int>(random() % kSide), y = static_cast<int>(random() % kSide);
+      const int w = static_cast<int>(random() % static_cast<unsigned>(std::min(20, kSide - x)));
+      const int h = static_cast<int>(random() % static_cast<unsigned>(std::min(20, kSide - y)));
+      // Some empty or inside-out ones among them add nothing.
+      rects.push_back(i % 7 == 6 ? RECT{x + w, y, x, y + h} : RECT{x, y, x + w, y + h});
+    }
+    const HRGN region = region_of(rects);
+    std::vector<RECT> drawn;
+    for (const RECT& r : rects) {
+      if (r.left < r.right && r.top < r.bottom) drawn.push_back(r);
+    }
+    expect_region_is(region, pixels_of(drawn));
+    DeleteObject(region);
+  }
+}
+
+TEST_F(Regions, PiecesOredTopToBottomOrInAnyOrderEqualTheRegionMadeAtOnce) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 10; ++round) {
+    // A noisy picture, and one of wide bands whose rows repeat across pieces.
+    Pixels picture(kSide * kSide);
+    for (int i = 0; i < kSide * kSide; ++i) {
+      picture[i] = round % 2 == 0 ? random() % 3 != 0 : ((i % kSide) / 8 + (i / kSide) / 16) % 2 == 0;
+    }
+    std::vector<RECT> runs = runs_of(picture);
+    const HRGN at_once = region_of(runs);
+    for (std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{64}}) {
+      const HRGN built = in_pieces(runs, size);
+      expect_region_is(built, picture);
+      EXPECT_TRUE(EqualRgn(built, at_once)) << "the same bands, joined where they touch: piece size " << size;
+      DeleteObject(built);
+    }
+    std::shuffle(runs.begin(), runs.end(), random);
+    const HRGN shuffled = in_pieces(runs, 5);
+    expect_region_is(shuffled, picture);
+    EXPECT_TRUE(EqualRgn(shuffled, at_once));
+    DeleteObject(shuffled);
+    DeleteObject(at_once);
+  }
+}
+
+TEST_F(Regions, AnEmptyPieceOredIntoAnEmptyResultStaysEmpty) {
+  const HRGN result = region_of({});
+  const HRGN empty = region_of({});
+  EXPECT_EQ(CombineRgn(result, result, empty, RGN_OR), NULLREGION);
+  EXPECT_EQ(CombineRgn(result, result, region_of({RECT{1, 1, 3, 2}}), RGN_OR), SIMPLEREGION);
+  EXPECT_EQ(CombineRgn(result, result, empty, RGN_OR), SIMPLEREGION);
+  RECT box;
+  EXPECT_EQ(GetRgnBox(result, &box), SIMPLEREGION);
+  const RECT wanted{1, 1, 3, 2};
+  EXPECT_TRUE(EqualRect(&box, &wanted));
+}
+
+TEST_F(Regions, RegionDataAnswersItsSizeFirstAndRefusesAShortBuffer) {
+  const HRGN region = region_of({RECT{0, 0, 4, 1}, RECT{1, 1, 2, 2}});
+  const DWORD bytes = GetRegionData(region, 0, nullptr);
+  EXPECT_EQ(bytes, sizeof(RGNDATAHEADER) + 2 * sizeof(RECT));
+  std::vector<BYTE> short_block(bytes - 1);
+  EXPECT_EQ(GetRegionData(region, bytes - 1, reinterpret_cast<RGNDATA*>(short_block.data())), 0u);
+  std::vector<BYTE> block(bytes);
+  ASSERT_EQ(GetRegionData(region, bytes, reinterpret_cast<RGNDATA*>(block.data())), bytes);
+  RGNDATAHEADER header;
+  std::memcpy(&header, block.data(), sizeof header);
+  EXPECT_EQ(header.nCount, 2u);
+  EXPECT_EQ(header.iType, RDH_RECTANGLES);
+  EXPECT_EQ(header.rcBound.right, 4);
+  EXPECT_EQ(header.rcBound.bottom, 2);
+}
+
+TEST_F(Regions, ARegionDataBlockThatClaimsMoreThanItHoldsIsRefused) {
+  std::vector<BYTE> block(sizeof(RGNDATAHEADER) + sizeof(RECT));
+  RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, 2, 0, {0, 0, 0, 0}};
+  std::memcpy(block.data(), &header, sizeof header);
+  EXPECT_EQ(ExtCreateRegion(nullptr, static_cast<DWORD>(block.size()), reinterpret_cast<const RGNDATA*>(block.data())),
+            nullptr);
+}
+
+}  // namespace
