@@ -17,7 +17,7 @@ packages=(
   libx11-dev libxext-dev libxfixes-dev libxtst-dev libxkbcommon-dev libxcursor-dev libxrender-dev libxft-dev libfontconfig-dev
   libpixman-1-dev libpng-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   libgtest-dev libbenchmark-dev libstb-dev libsdl2-dev libglfw3-dev
-  xvfb xdotool x11-utils fonts-dejavu-core
+  xvfb xdotool x11-utils fonts-dejavu-core openbox weston xwayland
 )
 
 install_missing() {
