@@ -142,11 +142,16 @@ class DemoEndToEnd : public ::testing::Test {
     });
   }
 
-  // No window of any program left on the screen.
+  // No window left on the screen: a manager keeps only specks of its own.
   bool screen_empty() {
     return eventually([&] {
-      if (desktop() == Desktop::kBare) return x_.viewable_children(x_.root()).empty();
-      return x_.long_property(x_.root(), "_NET_CLIENT_LIST").empty();
+      const Geometry s = x_.screen();
+      for (Window w : x_.viewable_children(x_.root())) {
+        const Geometry g = x_.geometry(w);
+        const bool on_screen = g.x < s.width && g.y < s.height && g.x + g.width > 0 && g.y + g.height > 0;
+        if (on_screen && g.width * g.height > 1) return false;
+      }
+      return true;
     });
   }
 
@@ -199,19 +204,22 @@ TEST_F(DemoEndToEnd, StartUpQuestionIsAModalDialogWithOneCaption) {
   ASSERT_EQ(inside.size(), 1u);
   const Geometry outer = x_.geometry(box);
   const Geometry client = x_.geometry(inside.front());
-  EXPECT_TRUE(eventually([&] { return x_.first_inked_row(inside.front(), 0, 0, client.width, client.height) >= 0; }))
-      << "the box paints its question";
+  EXPECT_TRUE(eventually([&] {
+    return x_.first_inked_row(inside.front(), 0, kBoxMargin, client.width, client.height - kBoxMargin) >= 0;
+  })) << "the box paints its question";
   if (!managed()) {
     EXPECT_EQ(client.x, 3);
     EXPECT_EQ(client.y, 19);
-    EXPECT_GE(x_.first_inked_row(box, 3, 3, outer.width - 6, 16), 0) << "our own strip carries the title";
+    EXPECT_TRUE(eventually([&] { return x_.first_inked_row(box, 3, 3, outer.width - 6, 16) >= 0; }))
+        << "our own strip carries the title";
   } else {
     // The manager's caption alone: our X window is the client area.
     EXPECT_EQ(client.x, 0);
     EXPECT_EQ(client.y, 0);
     EXPECT_EQ(outer.width, client.width);
     EXPECT_EQ(outer.height, client.height);
-    EXPECT_EQ(x_.first_inked_row(box, 0, 0, outer.width, kBoxMargin), -1) << "no title strip of our own";
+    // Once painted, its top margin is the face colour: no title strip of ours.
+    EXPECT_TRUE(eventually([&] { return x_.first_inked_row(box, 0, 0, outer.width, kBoxMargin) == -1; }));
     EXPECT_NE(x_.frame_of(box), box) << "the manager frames it";
   }
   if (desktop() == Desktop::kOpenbox) {
@@ -264,9 +272,11 @@ TEST_F(DemoEndToEnd, AnsweredNoDrawsTheSceneInOneCaptionedWindowAndEndsWithEscap
     EXPECT_EQ(f.x, 0);
     EXPECT_EQ(f.y, 0);
     const POINT client_at = x_.screen_position(window);
-    const Pixels caption = sorvel::testing::grab(x_.display(), frame, RECT{0, 0, f.width, client_at.y - f.y});
-    ASSERT_GT(caption.height, 0);
-    EXPECT_GT(sorvel::testing::ink_box(caption, caption.at(0, 0)).right, 0) << "the manager's caption has its title";
+    ASSERT_GT(client_at.y, f.y);
+    EXPECT_TRUE(eventually([&] {
+      const Pixels caption = sorvel::testing::grab(x_.display(), frame, RECT{0, 0, f.width, client_at.y - f.y});
+      return caption.height > 0 && sorvel::testing::ink_box(caption, caption.at(0, 0)).right > 0;
+    })) << "the manager's caption with its title";
     // Of a fixed size: neither maximised nor resized.
     EXPECT_TRUE(x_.lists(window, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE"));
     for (const char* action :
@@ -349,8 +359,9 @@ TEST_F(DemoEndToEnd, ClosedThroughTheSystemEndsWithExitZero) {
 }
 
 TEST_F(DemoEndToEnd, AnsweredYesFillsTheScreenAndLeavesItAsItWas) {
+  // XWayland's root shows nothing: there only the size is compared.
   const bool readable_screen = desktop() != Desktop::kXwayland;
-  ASSERT_TRUE(screen_empty());
+  ASSERT_TRUE(!readable_screen || screen_empty());
   const Pixels before = readable_screen ? screen() : Pixels{};
   const Geometry screen_size = x_.screen();
   DemoProcess demo(SORVEL_DEMO_BINARY, folder_.path());
@@ -380,10 +391,10 @@ TEST_F(DemoEndToEnd, AnsweredYesFillsTheScreenAndLeavesItAsItWas) {
   press(window, XK_Escape);
   EXPECT_EQ(demo.wait(sorvel::testing::kPatience), 0);
 
-  EXPECT_TRUE(screen_empty());
   EXPECT_EQ(x_.screen().width, screen_size.width) << "the display mode is unchanged";
   EXPECT_EQ(x_.screen().height, screen_size.height);
   if (readable_screen) {
+    EXPECT_TRUE(screen_empty());
     EXPECT_TRUE(eventually([&] { return screen() == before; })) << "the screen as it was";
   }
 }

@@ -9,6 +9,7 @@ set -euo pipefail
 work=$(mktemp -d)
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
+: >"$work/weston.log"
 weston --backend=headless-backend.so --xwayland --no-config --idle-time=0 --socket=sorvel-weston \
   >"$work/weston.log" 2>&1 &
 compositor=$!
