@@ -11,6 +11,7 @@
 #include <X11/extensions/Xrender.h>
 
 #include <bitset>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -166,6 +167,8 @@ class X11Driver final : public DisplayDriver {
   void set_size_hints(const WindowRecord& record);
   void write_states(const WindowRecord& record);
   void ask_fullscreen(WindowRecord& record, bool on);
+  // A client message to the window manager about `window`.
+  void ask_manager(Window window, Atom type, std::initializer_list<long> values);
   void paint_frame(WindowRecord& record);
   void handle_structure(const XEvent& event, WindowRecord& record, EventSink& sink);
   void report_position(WindowRecord& record, int x, int y, EventSink& sink);

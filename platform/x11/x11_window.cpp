@@ -72,11 +72,13 @@ RECT native_rect(const WindowRecord& w) {
           w.window_rect.top + (w.client_rect.bottom - w.client_rect.top)};
 }
 
-// The client window's corner inside the X window of its record.
-POINT client_offset(const WindowRecord& w) {
-  if (w.managed) return {0, 0};
+// Our frame's left and top insets in the layer's terms.
+POINT insets(const WindowRecord& w) {
   return {w.client_rect.left - w.window_rect.left, w.client_rect.top - w.window_rect.top};
 }
+
+// The client window's corner inside the X window of its record.
+POINT client_offset(const WindowRecord& w) { return w.managed ? POINT{0, 0} : insets(w); }
 
 // An undecorated top-level as large as the screen is a full-screen window.
 bool covers_screen(const WindowRecord& w, POINT screen) {
@@ -294,14 +296,8 @@ void X11Driver::activate_window(NativeId window) {
   while (w != nullptr && !w->top_level()) w = w->parent;
   if (w == nullptr || w->outer == 0) return;
   if (window_manager_running()) {
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = w->outer;
-    request.xclient.message_type = atoms_.net_active_window;
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = 1;  // asked by an application
-    request.xclient.data.l[1] = static_cast<long>(user_time_ != 0 ? user_time_ : CurrentTime);
-    XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+    // Asked by an application, at the time of the user's latest action.
+    ask_manager(w->outer, atoms_.net_active_window, {1, static_cast<long>(user_time_ != 0 ? user_time_ : CurrentTime)});
   } else if (w->mapped) {
     // Without a manager the map takes effect at once, so the focus can follow.
     XRaiseWindow(display_, w->outer);
@@ -361,15 +357,17 @@ void X11Driver::ask_fullscreen(WindowRecord& w, bool on) {
   if (w.fullscreen == on) return;
   w.fullscreen = on;
   if (!w.mapped) return;  // written when it shows
-  // A shown window's state is the manager's to change.
+  // A shown window's state is the manager's to change: add or remove, asked by an application.
+  ask_manager(w.outer, atoms_.net_wm_state, {on ? 1 : 0, static_cast<long>(atoms_.net_wm_state_fullscreen), 0, 1});
+}
+
+void X11Driver::ask_manager(Window window, Atom type, std::initializer_list<long> values) {
   XEvent request{};
   request.xclient.type = ClientMessage;
-  request.xclient.window = w.outer;
-  request.xclient.message_type = atoms_.net_wm_state;
+  request.xclient.window = window;
+  request.xclient.message_type = type;
   request.xclient.format = 32;
-  request.xclient.data.l[0] = on ? 1 : 0;  // add or remove
-  request.xclient.data.l[1] = static_cast<long>(atoms_.net_wm_state_fullscreen);
-  request.xclient.data.l[3] = 1;  // asked by an application
+  std::copy_n(values.begin(), std::min<std::size_t>(values.size(), 5), request.xclient.data.l);
   XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
 }
 
@@ -393,8 +391,8 @@ void X11Driver::set_geometry(NativeId window, const RECT& window_rect, const REC
 void X11Driver::report_position(WindowRecord& w, int x, int y, EventSink& sink) {
   // (x, y): the X top-level on the screen. Around a client the manager
   // decorates, the layer's outer corner keeps our frame's insets.
-  const POINT offset{w.client_rect.left - w.window_rect.left, w.client_rect.top - w.window_rect.top};
-  const POINT origin = w.managed ? POINT{x - offset.x, y - offset.y} : POINT{x, y};
+  const POINT inset = w.managed ? insets(w) : POINT{0, 0};
+  const POINT origin{x - inset.x, y - inset.y};
   const LONG dx = origin.x - w.window_rect.left;
   const LONG dy = origin.y - w.window_rect.top;
   if (dx == 0 && dy == 0) return;
@@ -504,7 +502,7 @@ void X11Driver::set_window_shape(NativeId window, std::span<const RECT> rects, b
   auto clamp_short = [](LONG v) { return static_cast<short>(std::clamp<LONG>(v, SHRT_MIN, SHRT_MAX)); };
   // The shape is in window coordinates. A managed X window is the client
   // area alone: what lies in our frame's place has nothing to shape.
-  const POINT inset{w->client_rect.left - w->window_rect.left, w->client_rect.top - w->window_rect.top};
+  const POINT inset = insets(*w);
   const RECT client{0, 0, w->client_rect.right - w->client_rect.left, w->client_rect.bottom - w->client_rect.top};
   std::vector<XRectangle> pieces;
   pieces.reserve(rects.size());
