@@ -11,8 +11,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 work=$(mktemp -d)
-# Openbox's own defaults, whatever configuration this user has.
-XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# Openbox's own defaults, whatever configuration this user has, and its
+# log kept apart from other runs.
+XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 manager=$!
 cleanup() {
   kill "$manager" 2>/dev/null || true
