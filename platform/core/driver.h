@@ -25,8 +25,9 @@ using NativeId = std::uintptr_t;
 enum class Frame {
   kNone,     // no border
   kBorder,   // a 1-pixel border drawn by us, no decorations
-  kCaption,  // decorated by the window manager, fixed size, plus our own
-             // 3-pixel border and 16-pixel caption strip (client at (3, 19))
+  kCaption,  // fixed size, client at (3, 19): our own 3-pixel border and
+             // 16-pixel caption strip, or, where a window manager runs, its
+             // decorations alone around the client
 };
 
 struct NativeWindowSpec {
@@ -116,7 +117,8 @@ class DisplayDriver {
 
   // ---- Events ----
   // Translates whatever input has already arrived; never blocks and makes
-  // no round trip to the display.
+  // no round trip to the display, but once when a window manager puts a
+  // window in its frame.
   virtual void poll(EventSink& sink) = 0;
   // Blocks until input arrives or `timeout_ms` passes (-1: no limit).
   virtual void wait(EventSink& sink, int timeout_ms) = 0;

@@ -82,7 +82,14 @@ X11Driver::X11Driver(Display* display)
                                            "_NET_WM_WINDOW_TYPE_NORMAL",
                                            "_NET_ACTIVE_WINDOW",
                                            "_NET_SUPPORTING_WM_CHECK",
-                                           "_MOTIF_WM_HINTS"};
+                                           "_MOTIF_WM_HINTS",
+                                           "WM_TAKE_FOCUS",
+                                           "_NET_WM_STATE",
+                                           "_NET_WM_STATE_FULLSCREEN",
+                                           "_NET_WM_STATE_MODAL",
+                                           "_NET_WM_STATE_SKIP_TASKBAR",
+                                           "_NET_WM_STATE_SKIP_PAGER",
+                                           "_NET_WM_USER_TIME"};
   constexpr int kAtomCount = static_cast<int>(sizeof kAtomNames / sizeof kAtomNames[0]);
   static_assert(sizeof(Atoms) == kAtomCount * sizeof(Atom));
   Atom interned[kAtomCount];
@@ -231,6 +238,9 @@ void X11Driver::translate(XEvent& event, EventSink& sink) {
       const auto protocol = static_cast<Atom>(e.data.l[0]);
       if (protocol == atoms_.wm_delete_window) {
         sink.close_request(window.hwnd);
+      } else if (protocol == atoms_.wm_take_focus) {
+        // The manager hands us the keyboard; the core routes keys on to its focus window.
+        if (window.mapped) XSetInputFocus(display_, window.outer, RevertToParent, static_cast<Time>(e.data.l[1]));
       } else if (protocol == atoms_.net_wm_ping) {
         XEvent reply = event;
         reply.xclient.window = root_;
@@ -239,6 +249,7 @@ void X11Driver::translate(XEvent& event, EventSink& sink) {
       break;
     }
     case ConfigureNotify:
+    case ReparentNotify:
     case MapNotify:
     case UnmapNotify:
       if (!found->client) handle_structure(event, window, sink);

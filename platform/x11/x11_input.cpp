@@ -39,6 +39,7 @@ bool X11Driver::release_is_repeat(const XKeyEvent& event) {
 void X11Driver::translate_key(const XKeyEvent& event, WindowRecord& window, EventSink& sink) {
   if (keymap_stale_) load_keymap();
   const bool press = event.type == KeyPress;
+  if (press) user_time_ = event.time;
   if (!press && !detectable_repeat_ && release_is_repeat(event)) return;
   const unsigned keycode = event.keycode & 0xFF;
   keyboard_group_ = XkbGroupForCoreState(event.state);
@@ -70,6 +71,7 @@ void X11Driver::translate_key(const XKeyEvent& event, WindowRecord& window, Even
 
 void X11Driver::translate_button(const XButtonEvent& event, WindowRecord& window, EventSink& sink) {
   const bool press = event.type == ButtonPress;
+  if (press) user_time_ = event.time;
   WPARAM flags = mouse_flags(event.state, x_buttons_);
   auto after = [&flags, press](WPARAM flag) { flags = press ? (flags | flag) : (flags & ~flag); };
   UINT message = 0;

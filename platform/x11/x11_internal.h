@@ -11,6 +11,7 @@
 #include <X11/extensions/Xrender.h>
 
 #include <bitset>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ struct Atoms {
   Atom net_wm_name, net_wm_icon_name, utf8_string, net_wm_icon, net_wm_pid, net_wm_ping;
   Atom net_wm_window_type, net_wm_window_type_dialog, net_wm_window_type_normal;
   Atom net_active_window, net_supporting_wm_check, motif_wm_hints;
+  Atom wm_take_focus, net_wm_state, net_wm_state_fullscreen, net_wm_state_modal, net_wm_state_skip_taskbar;
+  Atom net_wm_state_skip_pager, net_wm_user_time;
 };
 
 struct WindowRecord {
@@ -52,6 +55,10 @@ struct WindowRecord {
   WindowRecord* parent = nullptr;
   Frame frame = Frame::kNone;
   bool dialog = false;
+  // Decorated by the window manager alone: the X top-level is the client
+  // area, and the layer's frame around it is only arithmetic.
+  bool managed = false;
+  bool fullscreen = false;  // asked of the manager through _NET_WM_STATE
   RECT window_rect{};
   RECT client_rect{};
   std::string title_utf8;
@@ -158,8 +165,13 @@ class X11Driver final : public DisplayDriver {
   void release_record(WindowRecord& record);
   void destroy_zombies();
   void set_size_hints(const WindowRecord& record);
+  void write_states(const WindowRecord& record);
+  void ask_fullscreen(WindowRecord& record, bool on);
+  // A client message to the window manager about `window`.
+  void ask_manager(Window window, Atom type, std::initializer_list<long> values);
   void paint_frame(WindowRecord& record);
   void handle_structure(const XEvent& event, WindowRecord& record, EventSink& sink);
+  void report_position(WindowRecord& record, int x, int y, EventSink& sink);
   // x11_input.cpp
   void translate_key(const XKeyEvent& event, WindowRecord& record, EventSink& sink);
   void translate_button(const XButtonEvent& event, WindowRecord& record, EventSink& sink);
@@ -197,6 +209,7 @@ class X11Driver final : public DisplayDriver {
   unsigned x_buttons_ = 0;  // MK_XBUTTON1 / MK_XBUTTON2 held
   int keyboard_group_ = 0;
   Window grab_window_ = 0;
+  Time user_time_ = 0;  // of the latest key or button press, for the manager's focus rules
 
   // The keyboard description, reloaded when the mapping changes.
   XkbDescPtr keymap_ = nullptr;

@@ -52,6 +52,40 @@ const char* program_name() {
   return program_invocation_short_name;
 }
 
+// Motif hints: the functions and decorations a manager should offer.
+constexpr long kMotifFunctions = 1;
+constexpr long kMotifDecorations = 2;
+constexpr long kMotifMove = 4;
+constexpr long kMotifMinimize = 8;
+constexpr long kMotifClose = 32;
+constexpr long kMotifBorder = 2;
+constexpr long kMotifTitle = 8;
+constexpr long kMotifMenu = 16;
+constexpr long kMotifMinimizeButton = 32;
+
+// The X window of a record in its parent. A window the manager decorates is
+// its client area alone, asked for at the layer's outer corner so that the
+// manager's frame takes the place of ours.
+RECT native_rect(const WindowRecord& w) {
+  if (!w.managed) return w.window_rect;
+  return {w.window_rect.left, w.window_rect.top, w.window_rect.left + (w.client_rect.right - w.client_rect.left),
+          w.window_rect.top + (w.client_rect.bottom - w.client_rect.top)};
+}
+
+// Our frame's left and top insets in the layer's terms.
+POINT insets(const WindowRecord& w) {
+  return {w.client_rect.left - w.window_rect.left, w.client_rect.top - w.window_rect.top};
+}
+
+// The client window's corner inside the X window of its record.
+POINT client_offset(const WindowRecord& w) { return w.managed ? POINT{0, 0} : insets(w); }
+
+// An undecorated top-level as large as the screen is a full-screen window.
+bool covers_screen(const WindowRecord& w, POINT screen) {
+  return w.top_level() && w.frame != Frame::kCaption && w.window_rect.left == 0 && w.window_rect.top == 0 &&
+         w.window_rect.right == screen.x && w.window_rect.bottom == screen.y;
+}
+
 }  // namespace
 
 WindowRecord* X11Driver::record(NativeId window) const {
@@ -75,6 +109,9 @@ NativeId X11Driver::create_window(const NativeWindowSpec& request) {
   w.dialog = request.dialog;
   w.window_rect = request.window_rect;
   w.client_rect = request.client_rect;
+  // Decided once: a manager started later finds a window that asked it for
+  // no decorations, so it never shows two captions either.
+  w.managed = w.top_level() && w.frame == Frame::kCaption && window_manager_running();
 
   XSetWindowAttributes attributes{};
   unsigned long mask = CWColormap | CWBorderPixel | CWEventMask;
@@ -88,7 +125,7 @@ NativeId X11Driver::create_window(const NativeWindowSpec& request) {
     attributes.background_pixel = pixel_for(default_visual_, w.frame == Frame::kCaption ? kFaceColor : kBorderColor);
     mask |= CWBackPixel;
   }
-  const RECT& r = w.window_rect;
+  const RECT r = native_rect(w);
   w.outer = XCreateWindow(display_, parent != nullptr ? parent->client : root_, r.left, r.top, extent(r.left, r.right),
                           extent(r.top, r.bottom), 0, default_depth_, InputOutput, default_visual_, mask, &attributes);
   if (w.outer == 0) return 0;
@@ -96,8 +133,8 @@ NativeId X11Driver::create_window(const NativeWindowSpec& request) {
   w.client = create_client(w, default_visual_, default_depth_);
 
   if (w.top_level()) {
-    Atom protocols[] = {atoms_.wm_delete_window, atoms_.net_wm_ping};
-    XSetWMProtocols(display_, w.outer, protocols, 2);
+    Atom protocols[] = {atoms_.wm_delete_window, atoms_.wm_take_focus, atoms_.net_wm_ping};
+    XSetWMProtocols(display_, w.outer, protocols, 3);
     XClassHint class_hint{const_cast<char*>(program_name()), const_cast<char*>("Sorvel")};
     XSetClassHint(display_, w.outer, &class_hint);
     XWMHints wm_hints{};
@@ -117,12 +154,21 @@ NativeId X11Driver::create_window(const NativeWindowSpec& request) {
     XChangeProperty(display_, w.outer, atoms_.net_wm_window_type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
     if (const WindowRecord* owner = record(request.owner)) XSetTransientForHint(display_, w.outer, owner->outer);
-    if (w.frame != Frame::kCaption) {
-      // Motif hints: flags = decorations given, decorations = none.
-      const long motif[5] = {2, 0, 0, 0, 0};
-      XChangeProperty(display_, w.outer, atoms_.motif_wm_hints, atoms_.motif_wm_hints, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(motif), 5);
+    if (user_time_ != 0) {
+      // The user's latest action led here: the manager may give this window the keyboard.
+      const long time = static_cast<long>(user_time_);
+      XChangeProperty(display_, w.outer, atoms_.net_wm_user_time, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&time), 1);
     }
+    // Every window here keeps its size: no resizing and no maximising. The
+    // manager draws a caption only where we draw none.
+    const long functions = kMotifMove | kMotifClose | (w.dialog ? 0 : kMotifMinimize);
+    const long decorations =
+        w.managed ? kMotifBorder | kMotifTitle | kMotifMenu | (w.dialog ? 0 : kMotifMinimizeButton) : 0;
+    const long motif[5] = {kMotifFunctions | kMotifDecorations, functions, decorations, 0, 0};
+    XChangeProperty(display_, w.outer, atoms_.motif_wm_hints, atoms_.motif_wm_hints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif), 5);
+    w.fullscreen = covers_screen(w, screen_size());
     set_size_hints(w);
   }
   const NativeId id = w.outer;
@@ -146,9 +192,9 @@ Window X11Driver::create_client(WindowRecord& w, Visual* visual, int depth) {
     mask |= CWCursor;
   }
   const RECT& r = w.client_rect;
-  const Window client =
-      XCreateWindow(display_, w.outer, r.left - w.window_rect.left, r.top - w.window_rect.top, extent(r.left, r.right),
-                    extent(r.top, r.bottom), 0, depth, InputOutput, visual, mask, &attributes);
+  const POINT offset = client_offset(w);
+  const Window client = XCreateWindow(display_, w.outer, offset.x, offset.y, extent(r.left, r.right),
+                                      extent(r.top, r.bottom), 0, depth, InputOutput, visual, mask, &attributes);
   w.client_visual = visual;
   w.client_depth = depth;
   w.client_colormap = colormap != default_colormap_ ? colormap : 0;
@@ -232,6 +278,7 @@ void X11Driver::show_window(NativeId window, bool visible) {
   if (w == nullptr || w->outer == 0) return;
   w->mapped = visible;
   if (visible) {
+    if (w->top_level()) write_states(*w);  // a manager drops them when a window is withdrawn
     XMapWindow(display_, w->outer);
   } else {
     w->focus_on_map = false;
@@ -249,14 +296,8 @@ void X11Driver::activate_window(NativeId window) {
   while (w != nullptr && !w->top_level()) w = w->parent;
   if (w == nullptr || w->outer == 0) return;
   if (window_manager_running()) {
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = w->outer;
-    request.xclient.message_type = atoms_.net_active_window;
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = 1;  // asked by an application
-    request.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+    // Asked by an application, at the time of the user's latest action.
+    ask_manager(w->outer, atoms_.net_active_window, {1, static_cast<long>(user_time_ != 0 ? user_time_ : CurrentTime)});
   } else if (w->mapped) {
     // Without a manager the map takes effect at once, so the focus can follow.
     XRaiseWindow(display_, w->outer);
@@ -277,7 +318,7 @@ void X11Driver::set_title(NativeId window, std::string_view title) {
   set_string_property(display_, w->outer, atoms_.net_wm_icon_name, atoms_.utf8_string, w->title_utf8);
   set_string_property(display_, w->outer, XA_WM_NAME, XA_STRING, latin1);
   set_string_property(display_, w->outer, XA_WM_ICON_NAME, XA_STRING, latin1);
-  if (w->frame == Frame::kCaption) {
+  if (w->frame == Frame::kCaption && !w->managed) {
     XClearArea(display_, w->outer, kFrameWidth, kFrameWidth, extent(w->window_rect.left, w->window_rect.right),
                kCaptionHeight, True);
   }
@@ -286,14 +327,48 @@ void X11Driver::set_title(NativeId window, std::string_view title) {
 void X11Driver::set_size_hints(const WindowRecord& w) {
   XSizeHints* hints = XAllocSizeHints();
   if (hints == nullptr) return;
-  // Placed where the core put it, and of a fixed size.
-  hints->flags = PPosition | USPosition | PMinSize | PMaxSize;
-  hints->x = w.window_rect.left;
-  hints->y = w.window_rect.top;
-  hints->min_width = hints->max_width = static_cast<int>(extent(w.window_rect.left, w.window_rect.right));
-  hints->min_height = hints->max_height = static_cast<int>(extent(w.window_rect.top, w.window_rect.bottom));
+  // Placed where the core put it, and of a fixed size. With north-west
+  // gravity a manager puts its frame's corner where the layer's outer
+  // corner is.
+  const RECT r = native_rect(w);
+  hints->flags = PPosition | USPosition | PMinSize | PMaxSize | PWinGravity;
+  hints->x = r.left;
+  hints->y = r.top;
+  hints->min_width = hints->max_width = static_cast<int>(extent(r.left, r.right));
+  hints->min_height = hints->max_height = static_cast<int>(extent(r.top, r.bottom));
+  hints->win_gravity = NorthWestGravity;
   XSetWMNormalHints(display_, w.outer, hints);
   XFree(hints);
+}
+
+void X11Driver::write_states(const WindowRecord& w) {
+  // A message box is modal and stays off the taskbar and pager.
+  std::vector<Atom> states;
+  if (w.fullscreen) states.push_back(atoms_.net_wm_state_fullscreen);
+  if (w.dialog) {
+    states.insert(states.end(),
+                  {atoms_.net_wm_state_modal, atoms_.net_wm_state_skip_taskbar, atoms_.net_wm_state_skip_pager});
+  }
+  XChangeProperty(display_, w.outer, atoms_.net_wm_state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+void X11Driver::ask_fullscreen(WindowRecord& w, bool on) {
+  if (w.fullscreen == on) return;
+  w.fullscreen = on;
+  if (!w.mapped) return;  // written when it shows
+  // A shown window's state is the manager's to change: add or remove, asked by an application.
+  ask_manager(w.outer, atoms_.net_wm_state, {on ? 1 : 0, static_cast<long>(atoms_.net_wm_state_fullscreen), 0, 1});
+}
+
+void X11Driver::ask_manager(Window window, Atom type, std::initializer_list<long> values) {
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = type;
+  request.xclient.format = 32;
+  std::copy_n(values.begin(), std::min<std::size_t>(values.size(), 5), request.xclient.data.l);
+  XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
 }
 
 void X11Driver::set_geometry(NativeId window, const RECT& window_rect, const RECT& client_rect) {
@@ -301,26 +376,54 @@ void X11Driver::set_geometry(NativeId window, const RECT& window_rect, const REC
   if (w == nullptr || w->outer == 0) return;
   w->window_rect = window_rect;
   w->client_rect = client_rect;
-  if (w->top_level()) set_size_hints(*w);
-  XMoveResizeWindow(display_, w->outer, window_rect.left, window_rect.top, extent(window_rect.left, window_rect.right),
-                    extent(window_rect.top, window_rect.bottom));
-  XMoveResizeWindow(display_, w->client, client_rect.left - window_rect.left, client_rect.top - window_rect.top,
-                    extent(client_rect.left, client_rect.right), extent(client_rect.top, client_rect.bottom));
+  if (w->top_level()) {
+    set_size_hints(*w);
+    ask_fullscreen(*w, covers_screen(*w, screen_size()));
+  }
+  const RECT r = native_rect(*w);
+  const POINT offset = client_offset(*w);
+  XMoveResizeWindow(display_, w->outer, r.left, r.top, extent(r.left, r.right), extent(r.top, r.bottom));
+  XMoveResizeWindow(display_, w->client, offset.x, offset.y, extent(client_rect.left, client_rect.right),
+                    extent(client_rect.top, client_rect.bottom));
+  XFlush(display_);
+}
+
+void X11Driver::report_position(WindowRecord& w, int x, int y, EventSink& sink) {
+  // (x, y): the X top-level on the screen. Around a client the manager
+  // decorates, the layer's outer corner keeps our frame's insets.
+  const POINT inset = w.managed ? insets(w) : POINT{0, 0};
+  const POINT origin{x - inset.x, y - inset.y};
+  const LONG dx = origin.x - w.window_rect.left;
+  const LONG dy = origin.y - w.window_rect.top;
+  if (dx == 0 && dy == 0) return;
+  OffsetRect(&w.window_rect, dx, dy);
+  OffsetRect(&w.client_rect, dx, dy);
+  sink.moved(w.hwnd, origin);
 }
 
 void X11Driver::handle_structure(const XEvent& event, WindowRecord& w, EventSink& sink) {
+  if (!w.top_level()) return;
   switch (event.type) {
     case ConfigureNotify: {
       // A manager tells where it put the window with a synthetic event in
-      // root coordinates; the real ones only echo our own requests.
+      // root coordinates; the real ones echo our own requests, or count
+      // from the manager's frame.
       const XConfigureEvent& e = event.xconfigure;
-      if (!w.top_level() || !e.send_event) return;
-      const LONG dx = e.x - w.window_rect.left;
-      const LONG dy = e.y - w.window_rect.top;
-      if (dx == 0 && dy == 0) return;
-      OffsetRect(&w.window_rect, dx, dy);
-      OffsetRect(&w.client_rect, dx, dy);
-      sink.moved(w.hwnd, POINT{e.x, e.y});
+      if (e.send_event) report_position(w, e.x, e.y, sink);
+      return;
+    }
+    case ReparentNotify: {
+      const XReparentEvent& e = event.xreparent;
+      if (e.parent == root_) {
+        report_position(w, e.x, e.y, sink);
+        return;
+      }
+      // Not every manager follows its frame with a synthetic event: where
+      // the frame put us is asked once, in one round trip.
+      int x = 0;
+      int y = 0;
+      Window child = 0;
+      if (XTranslateCoordinates(display_, w.outer, root_, 0, 0, &x, &y, &child)) report_position(w, x, y, sink);
       return;
     }
     case MapNotify:
@@ -335,7 +438,7 @@ void X11Driver::handle_structure(const XEvent& event, WindowRecord& w, EventSink
 }
 
 void X11Driver::paint_frame(WindowRecord& w) {
-  if (w.frame != Frame::kCaption || w.title_utf8.empty()) return;
+  if (w.frame != Frame::kCaption || w.managed || w.title_utf8.empty()) return;
   if (w.frame_draw == nullptr) w.frame_draw = XftDrawCreate(display_, w.outer, default_visual_, default_colormap_);
   XftFont* caption_font = font(UiFont::kStatus);
   if (w.frame_draw == nullptr || caption_font == nullptr) return;
@@ -397,9 +500,17 @@ void X11Driver::set_window_shape(NativeId window, std::span<const RECT> rects, b
     return;
   }
   auto clamp_short = [](LONG v) { return static_cast<short>(std::clamp<LONG>(v, SHRT_MIN, SHRT_MAX)); };
+  // The shape is in window coordinates. A managed X window is the client
+  // area alone: what lies in our frame's place has nothing to shape.
+  const POINT inset = insets(*w);
+  const RECT client{0, 0, w->client_rect.right - w->client_rect.left, w->client_rect.bottom - w->client_rect.top};
   std::vector<XRectangle> pieces;
   pieces.reserve(rects.size());
-  for (const RECT& r : rects) {
+  for (RECT r : rects) {
+    if (w->managed) {
+      OffsetRect(&r, -inset.x, -inset.y);
+      IntersectRect(&r, &r, &client);
+    }
     if (r.right <= r.left || r.bottom <= r.top) continue;
     const short left = clamp_short(r.left);
     const short top = clamp_short(r.top);

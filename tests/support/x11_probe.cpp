@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/x11/x11_connection.h"
@@ -41,6 +42,17 @@ Geometry Probe::screen() const {
 
 Atom Probe::atom(const char* name) { return XInternAtom(display_, name, False); }
 
+bool Probe::lists(Window window, const char* name, const char* value) {
+  const std::vector<long> atoms = long_property(window, name);
+  return std::find(atoms.begin(), atoms.end(), static_cast<long>(atom(value))) != atoms.end();
+}
+
+std::string Probe::manager_name() {
+  const std::vector<long> check = long_property(root(), "_NET_SUPPORTING_WM_CHECK");
+  if (check.size() != 1) return "";
+  return bytes_property(static_cast<Window>(check.front()), "_NET_WM_NAME").value_or("");
+}
+
 std::vector<Window> Probe::children(Window window) {
   Window root_return = 0;
   Window parent = 0;
@@ -65,9 +77,36 @@ std::vector<Window> Probe::viewable_children(Window window) {
   return out;
 }
 
+Window Probe::parent(Window window) {
+  Window root_return = 0;
+  Window up = 0;
+  Window* list = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, window, &root_return, &up, &list, &count) == 0) return 0;
+  if (list != nullptr) XFree(list);
+  return up;
+}
+
+Window Probe::frame_of(Window window) {
+  for (Window up = parent(window); up != 0 && up != root(); up = parent(window)) window = up;
+  return window;
+}
+
+POINT Probe::screen_position(Window window) {
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, root(), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
 bool Probe::exists(Window window) {
+  // Top-level windows, and the clients in managers' frames.
   for (Window child : children(root())) {
     if (child == window) return true;
+    for (Window inner : children(child)) {
+      if (inner == window) return true;
+    }
   }
   return false;
 }
@@ -149,10 +188,17 @@ Window Probe::wait_for_top_level(const std::string& utf8_title, bool pump_layer,
   eventually(
       [&] {
         if (pump_layer) pump_arrived();  // the window's own events first, as it maps and paints
+        auto titled = [&](Window w) { return bytes_property(w, "_NET_WM_NAME") == utf8_title && viewable(w); };
         for (Window child : children(root())) {
-          if (bytes_property(child, "_NET_WM_NAME") == utf8_title && viewable(child)) {
+          if (titled(child)) {
             found = child;
             return true;
+          }
+          for (Window inner : children(child)) {  // a client in a manager's frame
+            if (titled(inner)) {
+              found = inner;
+              return true;
+            }
           }
         }
         return false;
@@ -235,6 +281,32 @@ void Probe::request_close(Window window) {
   event.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
+  sync();
+}
+
+void Probe::ask_manager(Window window, const char* type, std::vector<long> values) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = atom(type);
+  event.xclient.format = 32;
+  for (std::size_t i = 0; i < values.size() && i < 5; ++i) event.xclient.data.l[i] = values[i];
+  XSendEvent(display_, root(), False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+  sync();
+}
+
+void Probe::send_key(Window window, KeySym keysym) {
+  for (const bool press : {true, false}) {
+    XEvent event{};
+    event.xkey.type = press ? KeyPress : KeyRelease;
+    event.xkey.display = display_;
+    event.xkey.window = window;
+    event.xkey.root = root();
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = keycode(keysym);
+    XSendEvent(display_, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+  }
   sync();
 }
 

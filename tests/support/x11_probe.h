@@ -38,8 +38,9 @@ class Probe {
   Geometry screen() const;
 
   // The top-level window whose _NET_WM_NAME is `utf8_title`, waiting for it
-  // to be viewable; 0 when none appears in time. With `pump_layer` the
-  // layer's queue is worked meanwhile (only on the layer's own thread).
+  // to be viewable; 0 when none appears in time. Under a window manager it
+  // is found inside the manager's frame. With `pump_layer` the layer's
+  // queue is worked meanwhile (only on the layer's own thread).
   Window wait_for_top_level(const std::string& utf8_title, bool pump_layer = true,
                             std::chrono::milliseconds timeout = kPatience);
   bool wait_viewable(Window window, bool pump_layer = true);
@@ -48,6 +49,12 @@ class Probe {
   bool wait_for_focus(Window window, std::chrono::milliseconds timeout = kPatience);
   bool viewable(Window window);
   std::vector<Window> children(Window window);
+  Window parent(Window window);
+  // The child of the root holding `window`: a manager's frame, or the
+  // window itself when nothing frames it.
+  Window frame_of(Window window);
+  // Where a window's corner lies on the screen.
+  POINT screen_position(Window window);
   // Children of `window` whose map state is viewable.
   std::vector<Window> viewable_children(Window window);
   Geometry geometry(Window window);
@@ -56,6 +63,11 @@ class Probe {
   std::optional<std::string> bytes_property(Window window, const char* name);
   std::vector<long> long_property(Window window, const char* name);
   Atom atom(const char* name);
+  // Whether the atom property `name` of `window` lists `value`.
+  bool lists(Window window, const char* name, const char* value);
+  // The running window manager's name (_NET_WM_NAME of its check window);
+  // empty when none runs.
+  std::string manager_name();
   // The colour (0xRRGGBB) of one pixel of a window.
   unsigned long pixel(Window window, int x, int y);
   // The first row of a rectangle of `window` with a pixel other than
@@ -73,6 +85,12 @@ class Probe {
   void drag(unsigned button, int from_x, int from_y, int to_x, int to_y);
   // What the window manager sends when the user closes a window.
   void request_close(Window window);
+  // What a pager or taskbar sends the window manager about `window`: a
+  // client message of `type` to the root with up to five values.
+  void ask_manager(Window window, const char* type, std::vector<long> values);
+  // A key sent to `window` alone as a synthetic event, for a display where
+  // nothing can give a window the keyboard.
+  void send_key(Window window, KeySym keysym);
   unsigned keycode(KeySym keysym);
   void sync() { XSync(display_, False); }
 

@@ -1,5 +1,6 @@
 // The message box as a real dialog on the display, answered from another
-// thread through XTest keys and clicks, as a person at the screen would.
+// thread through XTest keys and clicks, as a person at the screen would;
+// run on a bare server and under a window manager.
 #include <gtest/gtest.h>
 // Xlib after GoogleTest: its macros (None, Bool, Status) clash with names there.
 #include <X11/Xutil.h>
@@ -26,6 +27,14 @@ struct Seen {
   Window transient_for = 0;
   bool text_drawn = false;
   bool icon_drawn = false;
+  // Under a window manager: its caption alone, modal, off the taskbar, and
+  // centred on the screen.
+  bool managed = false;
+  bool client_is_window = false;
+  bool modal = false;
+  bool skip_taskbar = false;
+  POINT frame_middle{};
+  POINT screen_middle{};
 };
 
 // From its own connection and thread: waits for the box titled `caption`,
@@ -41,12 +50,35 @@ void answer_box(const std::string& caption, const std::function<void(Probe&, Win
   const auto inside = probe.viewable_children(seen->dialog);
   if (inside.size() != 1) return;
   const Window client = inside[0];
+  seen->managed = !probe.manager_name().empty();
+  if (seen->managed) {
+    const auto outer = probe.geometry(seen->dialog);
+    const auto area = probe.geometry(client);
+    seen->client_is_window = area.x == 0 && area.y == 0 && area.width == outer.width && area.height == outer.height;
+    seen->modal = probe.lists(seen->dialog, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
+    seen->skip_taskbar = probe.lists(seen->dialog, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto frame = probe.geometry(probe.frame_of(seen->dialog));
+    seen->frame_middle = {frame.x + frame.width / 2, frame.y + frame.height / 2};
+    seen->screen_middle = {probe.screen().width / 2, probe.screen().height / 2};
+  }
   sorvel::testing::eventually([&] {
     seen->icon_drawn = probe.first_inked_row(client, kMargin, kMargin, 32, 32) >= 0;
     seen->text_drawn = probe.first_inked_row(client, kMargin + 32 + kMargin, kMargin, 100, 32) >= 0;
     return seen->text_drawn && seen->icon_drawn;
   });
+  // Keys go to the window with the keyboard; a manager hands it over in its own time.
+  probe.wait_for_focus(seen->dialog);
   answer(probe, client);
+}
+
+// What a window manager shows of a box, where one runs.
+void expect_managed_box(const Seen& seen) {
+  if (!seen.managed) return;
+  EXPECT_TRUE(seen.client_is_window) << "the manager's caption alone";
+  EXPECT_TRUE(seen.modal);
+  EXPECT_TRUE(seen.skip_taskbar);
+  EXPECT_NEAR(seen.frame_middle.x, seen.screen_middle.x, 4) << "centred";
+  EXPECT_NEAR(seen.frame_middle.y, seen.screen_middle.y, 4);
 }
 
 int run_box(HWND owner, const char* text, const char* caption, UINT type,
@@ -96,6 +128,7 @@ TEST(X11MessageBox, QuestionIsADialogShowingTextAndIconAnsweredByKeys) {
     EXPECT_EQ(seen.transient_for, 0u) << "the box has no owner";
     EXPECT_TRUE(seen.text_drawn);
     EXPECT_TRUE(seen.icon_drawn);
+    expect_managed_box(seen);
   }
 }
 
@@ -108,6 +141,7 @@ TEST(X11MessageBox, ClickOnAButtonAnswersAndAnOwnedBoxIsTransientForItsOwner) {
   Seen seen;
   EXPECT_EQ(run_box(owner, "Vuoi?", "Domanda", MB_YESNO | MB_ICONQUESTION, click_last_button, &seen), IDNO);
   EXPECT_EQ(seen.transient_for, owner_window);
+  expect_managed_box(seen);
   EXPECT_TRUE(IsWindowEnabled(owner)) << "enabled again after the box";
 
   Seen error_box;

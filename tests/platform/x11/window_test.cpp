@@ -69,7 +69,13 @@ TEST_F(X11Window, CaptionedWindowIsItsOuterSizeAtTheOriginWithClientInside) {
   EXPECT_EQ(hints.max_width, 800);
   EXPECT_EQ(hints.min_height, 600);
   EXPECT_EQ(hints.max_height, 600);
-  EXPECT_TRUE(probe.long_property(outer, "_MOTIF_WM_HINTS").empty()) << "the manager decorates it";
+  // Should a manager come later, it adds no caption of its own, and offers
+  // neither resizing nor maximising.
+  const std::vector<long> motif = probe.long_property(outer, "_MOTIF_WM_HINTS");
+  ASSERT_GE(motif.size(), 3u);
+  EXPECT_EQ(motif[0], 3) << "functions and decorations given";
+  EXPECT_EQ(motif[1] & (2 | 16), 0) << "no resize, no maximise";
+  EXPECT_EQ(motif[2], 0) << "no decorations";
   EXPECT_EQ(probe.pixel(outer, 1, 1), 0xF0F0F0u);
   EXPECT_GE(probe.first_inked_row(outer, 3, 3, 200, 16), 0) << "the title is drawn in the strip";
   EXPECT_EQ(probe.pixel(outer, 799, 599), 0xF0F0F0u);
