@@ -84,7 +84,8 @@ HBITMAP section(int side, WORD depth) {
   const HBITMAP bitmap =
       CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
   auto* bytes = static_cast<BYTE*>(bits);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(side) * side * depth / 8; ++i) bytes[i] = static_cast<BYTE>(random());
+  for (std::size_t i = 0; i < static_cast<std::size_t>(side) * side * depth / 8; ++i)
+    bytes[i] = static_cast<BYTE>(random());
   return bitmap;
 }
 
@@ -117,7 +118,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) ms_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+        ms_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
   }
   void Finalize() override {

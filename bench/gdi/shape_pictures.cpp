@@ -12,7 +12,8 @@ ShapePicture blank(const char* name, int side, std::uint32_t fill) {
 }
 
 void disc(ShapePicture& p, double cx, double cy, double radius, std::uint32_t colour) {
-  for (int y = std::max(0, static_cast<int>(cy - radius)); y < std::min(p.height, static_cast<int>(cy + radius) + 1); ++y) {
+  for (int y = std::max(0, static_cast<int>(cy - radius)); y < std::min(p.height, static_cast<int>(cy + radius) + 1);
+       ++y) {
     for (int x = std::max(0, static_cast<int>(cx - radius)); x < std::min(p.width, static_cast<int>(cx + radius) + 1);
          ++x) {
       if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius) p.rgb[static_cast<std::size_t>(y) * p.width + x] = colour;
@@ -22,7 +23,8 @@ void disc(ShapePicture& p, double cx, double cy, double radius, std::uint32_t co
 
 void box(ShapePicture& p, int left, int top, int right, int bottom, std::uint32_t colour) {
   for (int y = std::max(0, top); y < std::min(p.height, bottom); ++y) {
-    for (int x = std::max(0, left); x < std::min(p.width, right); ++x) p.rgb[static_cast<std::size_t>(y) * p.width + x] = colour;
+    for (int x = std::max(0, left); x < std::min(p.width, right); ++x)
+      p.rgb[static_cast<std::size_t>(y) * p.width + x] = colour;
   }
 }
 

@@ -111,9 +111,12 @@ class DisplayDriver {
   virtual void set_window_cursor(NativeId window, NativeId cursor) = 0;
   // The window manager's icon of a top-level window; null frame: none.
   virtual void set_window_icon(NativeId window, const CursorFrame* icon) = 0;
-  // Shape of the window in window coordinates; an empty span with
-  // `shaped` false removes the shape.
-  virtual void set_window_shape(NativeId window, std::span<const RECT> rects, bool shaped) = 0;
+  // Shape of the window in window coordinates, for what shows and what
+  // takes the pointer, given as y-x banded rectangles (a region's); `shaped`
+  // false removes it. It replaces the shape before, and on a window not yet
+  // shown it is in place before the window first shows. False when the
+  // display refuses it.
+  virtual bool set_window_shape(NativeId window, std::span<const RECT> rects, bool shaped) = 0;
 
   // ---- Events ----
   // Translates whatever input has already arrived; never blocks and makes

@@ -26,7 +26,7 @@ class NullDriver final : public DisplayDriver {
   void set_geometry(NativeId, const RECT&, const RECT&) override {}
   void set_window_cursor(NativeId, NativeId) override {}
   void set_window_icon(NativeId, const CursorFrame*) override {}
-  void set_window_shape(NativeId, std::span<const RECT>, bool) override {}
+  bool set_window_shape(NativeId, std::span<const RECT>, bool) override { return true; }
 
   void poll(EventSink&) override {}
   void wait(EventSink&, int timeout_ms) override {

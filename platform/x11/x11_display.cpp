@@ -100,6 +100,12 @@ X11Driver::X11Driver(Display* display)
   int event_base = 0;
   int error_base = 0;
   have_shape_ = XShapeQueryExtension(display_, &event_base, &error_base) != 0;
+  int shape_major = 0;
+  int shape_minor = 0;
+  // Input shapes came with version 1.1; before it the bounding shape alone
+  // decides where the pointer goes.
+  have_input_shape_ = have_shape_ && XShapeQueryVersion(display_, &shape_major, &shape_minor) != 0 &&
+                      (shape_major > 1 || (shape_major == 1 && shape_minor >= 1));
   have_render_ = XRenderQueryExtension(display_, &event_base, &error_base) != 0;
 
   int xkb_opcode = 0;

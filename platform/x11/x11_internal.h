@@ -123,7 +123,7 @@ class X11Driver final : public DisplayDriver {
   void set_geometry(NativeId window, const RECT& window_rect, const RECT& client_rect) override;
   void set_window_cursor(NativeId window, NativeId cursor) override;
   void set_window_icon(NativeId window, const CursorFrame* icon) override;
-  void set_window_shape(NativeId window, std::span<const RECT> rects, bool shaped) override;
+  bool set_window_shape(NativeId window, std::span<const RECT> rects, bool shaped) override;
 
   void poll(EventSink& sink) override;
   void wait(EventSink& sink, int timeout_ms) override;
@@ -196,6 +196,7 @@ class X11Driver final : public DisplayDriver {
   Colormap default_colormap_;
   Atoms atoms_{};
   bool have_shape_ = false;
+  bool have_input_shape_ = false;
   bool have_render_ = false;
   bool detectable_repeat_ = false;
   int xkb_event_base_ = 0;

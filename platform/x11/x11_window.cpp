@@ -492,33 +492,46 @@ void X11Driver::set_window_icon(NativeId window, const CursorFrame* icon) {
                   reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
 }
 
-void X11Driver::set_window_shape(NativeId window, std::span<const RECT> rects, bool shaped) {
+bool X11Driver::set_window_shape(NativeId window, std::span<const RECT> rects, bool shaped) {
   WindowRecord* w = record(window);
-  if (w == nullptr || w->outer == 0 || !have_shape_) return;
-  if (!shaped) {
-    XShapeCombineMask(display_, w->outer, ShapeBounding, 0, 0, None, ShapeSet);
-    return;
-  }
-  auto clamp_short = [](LONG v) { return static_cast<short>(std::clamp<LONG>(v, SHRT_MIN, SHRT_MAX)); };
-  // The shape is in window coordinates. A managed X window is the client
-  // area alone: what lies in our frame's place has nothing to shape.
-  const POINT inset = insets(*w);
-  const RECT client{0, 0, w->client_rect.right - w->client_rect.left, w->client_rect.bottom - w->client_rect.top};
+  if (w == nullptr || w->outer == 0 || !have_shape_) return false;
   std::vector<XRectangle> pieces;
-  pieces.reserve(rects.size());
-  for (RECT r : rects) {
-    if (w->managed) {
-      OffsetRect(&r, -inset.x, -inset.y);
-      IntersectRect(&r, &r, &client);
+  if (shaped) {
+    auto clamp_short = [](LONG v) { return static_cast<short>(std::clamp<LONG>(v, SHRT_MIN, SHRT_MAX)); };
+    // The shape is in window coordinates. A managed X window is the client
+    // area alone: what lies in our frame's place has nothing to shape.
+    const POINT inset = insets(*w);
+    const RECT client{0, 0, w->client_rect.right - w->client_rect.left, w->client_rect.bottom - w->client_rect.top};
+    pieces.reserve(rects.size());
+    for (RECT r : rects) {
+      if (w->managed) {
+        OffsetRect(&r, -inset.x, -inset.y);
+        IntersectRect(&r, &r, &client);
+      }
+      if (r.right <= r.left || r.bottom <= r.top) continue;
+      const short left = clamp_short(r.left);
+      const short top = clamp_short(r.top);
+      pieces.push_back(XRectangle{left, top, static_cast<unsigned short>(std::min<LONG>(r.right - left, USHRT_MAX)),
+                                  static_cast<unsigned short>(std::min<LONG>(r.bottom - top, USHRT_MAX))});
     }
-    if (r.right <= r.left || r.bottom <= r.top) continue;
-    const short left = clamp_short(r.left);
-    const short top = clamp_short(r.top);
-    pieces.push_back(XRectangle{left, top, static_cast<unsigned short>(std::min<LONG>(r.right - left, USHRT_MAX)),
-                                static_cast<unsigned short>(std::min<LONG>(r.bottom - top, USHRT_MAX))});
   }
-  XShapeCombineRectangles(display_, w->outer, ShapeBounding, 0, 0, pieces.data(), static_cast<int>(pieces.size()),
-                          ShapeSet, Unsorted);
+  // Inside an error bracket: a compositor may refuse a shape, and the
+  // program then keeps its region. The rectangles come banded, as a region
+  // keeps them, which the server takes without sorting. Errors of earlier
+  // requests are in before the count is taken.
+  XSync(display_, False);
+  const unsigned long errors_before = error_record().count;
+  for (int kind : {ShapeBounding, ShapeInput}) {
+    if (kind == ShapeInput && !have_input_shape_) continue;
+    if (shaped) {
+      XShapeCombineRectangles(display_, w->outer, kind, 0, 0, pieces.data(), static_cast<int>(pieces.size()), ShapeSet,
+                              YXBanded);
+    } else {
+      XShapeCombineMask(display_, w->outer, kind, 0, 0, None, ShapeSet);
+    }
+  }
+  XSync(display_, False);
+  return error_record().count == errors_before;
 }
 
 }  // namespace platform::x11

@@ -429,14 +429,13 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
   if (w == nullptr) return 0;
   const auto* shape = d.find<platform::core::RegionObject>(region);
   if (region != nullptr && shape == nullptr) return 0;
+  // Refused by the display, the region stays the program's and the window
+  // keeps the shape it had.
+  const bool shown = shape != nullptr ? d.driver().set_window_shape(w->native, shape->region.rects(), true)
+                                      : d.driver().set_window_shape(w->native, {}, false);
+  if (!shown) return 0;
   if (w->window_region != nullptr && w->window_region != region) DeleteObject(w->window_region);
   w->window_region = region;
-  if (shape != nullptr) {
-    const std::vector<RECT> rects = shape->region.rects();
-    d.driver().set_window_shape(w->native, rects, true);
-  } else {
-    d.driver().set_window_shape(w->native, {}, false);
-  }
   if (redraw) platform::core::invalidate(*w, nullptr, true);
   return 1;
 }

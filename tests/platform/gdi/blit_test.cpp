@@ -112,7 +112,8 @@ TEST_F(Gdi, BlitsBetweenOtherFormatsGoThroughTheColour) {
   const Section from = make_section(5, 1, 32);
   const COLORREF colours[5] = {RGB(255, 0, 0), RGB(0, 250, 0), RGB(3, 3, 250), RGB(255, 255, 255), RGB(0, 0, 0)};
   for (int x = 0; x < 5; ++x) {
-    const DWORD v = static_cast<DWORD>(GetRValue(colours[x])) << 16 | GetGValue(colours[x]) << 8 | GetBValue(colours[x]);
+    const DWORD v =
+        static_cast<DWORD>(GetRValue(colours[x])) << 16 | GetGValue(colours[x]) << 8 | GetBValue(colours[x]);
     std::memcpy(from.row(0) + 4 * x, &v, 4);
   }
   Section indexed = make_section(5, 1, 4, 4);

@@ -43,8 +43,8 @@ Section make_section(int width, int height, WORD depth, int colors, const DWORD*
     std::memcpy(s.masks, masks, 12);
   }
   void* bits = nullptr;
-  s.bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits,
-                              nullptr, 0);
+  s.bitmap =
+      CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
   s.bits = static_cast<BYTE*>(bits);
   return s;
 }

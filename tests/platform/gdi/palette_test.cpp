@@ -36,7 +36,8 @@ TEST_F(Palettes, APaletteKeepsItsEntriesInOrder) {
   logical->palVersion = 0x300;
   logical->palNumEntries = 256;
   for (int i = 0; i < 256; ++i) {
-    logical->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
+    logical->palPalEntry[i] =
+        PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
   }
   const HPALETTE palette = CreatePalette(logical);
   ASSERT_NE(palette, nullptr);
