@@ -38,6 +38,10 @@ void use_no_display();
 // Queues a hardware message (key or mouse) as the display driver would.
 void inject_input(const MSG& message);
 
+// Refuses every pixel block and global memory block larger than `bytes`
+// from now on, as if memory had run out; `bytes` of SIZE_MAX lifts it.
+void limit_allocations(std::size_t bytes);
+
 // How many objects the layer holds behind handles (windows, DCs, bitmaps,
 // regions, cursors...): for tests that look for leaks.
 std::size_t live_objects();

@@ -956,3 +956,101 @@ void TEXTURELOADTGAID(std::string_view TGAFILE, std::int32_t NUM);
 void TEXTURETGASELECTID(std::int32_t NUM);
 
 /// @}
+
+// ============================================================================
+// Image buttons and bitmap regions
+// ============================================================================
+
+/// \defgroup imagebutton Image buttons and bitmap regions
+/// \brief Push buttons drawn from BMP pictures, shaped by their magenta
+/// pixels, and the two picture operations behind them.
+///
+/// Once CREATEOGLWINDOW() has run, the class "IMAGEBUTTON" (#SZHOVERCLASS)
+/// exists. A program makes a button with the platform's window creation:
+///
+///     BMPTYPE = "pictures/ok";  // pictures/okN.BMP, okH.BMP, okP.BMP
+///     CreateWindowExA(0, SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, x, y, 0, 0, HWINDOW,
+///                     reinterpret_cast<HMENU>(ID_OK), GetModuleHandleA(nullptr), nullptr);
+///
+/// The button takes the normal picture's size and shape (its pixels of red
+/// 255, green 0 or 1 and blue 255 are holes: clicks there reach the window
+/// below), shows the normal, hover or pressed picture as the mouse moves
+/// over it and presses it, and posts `WM_COMMAND` to its parent for each
+/// click: `wParam` the control identifier given at creation, `lParam` 0 (to
+/// a parent that tells controls from menus by `lParam`, a menu command).
+/// Every button keeps its data in five window properties (#NORMALBMP,
+/// #HOVERBMP, #PRESSBMP, #BUTTONRGN, #HOVERMODE); any number can exist.
+///
+/// \par Where a button lands
+/// At creation the button moves to its position less 3 pixels across and 19
+/// down, a fixed allowance for a parent with a 3-pixel border and a
+/// 16-pixel caption: in the library's captioned window (whose client area
+/// begins at (3, 19) of its outer rectangle) a button stays exactly where it
+/// was made; in a parent with another frame it moves by the difference.
+/// @{
+
+/// The class of image buttons, "IMAGEBUTTON".
+constexpr const char* SZHOVERCLASS = "IMAGEBUTTON";
+/// The button's property holding the memory DC of its normal picture, "NORMALBITMAP".
+constexpr const char* NORMALBMP = "NORMALBITMAP";
+/// The button's property holding the memory DC of its hover picture, "HOVERBITMAP".
+constexpr const char* HOVERBMP = "HOVERBITMAP";
+/// The button's property holding the memory DC of its pressed picture, "PRESSBITMAP".
+constexpr const char* PRESSBMP = "PRESSBITMAP";
+/// The button's property holding its hit-test region (none when the shape
+/// could not be built), "HOVERBUTTONREGION".
+constexpr const char* BUTTONRGN = "HOVERBUTTONREGION";
+/// The button's property holding its state: 1 normal, 2 hover, 3 pressed (0,
+/// the property missing, before creation and after destruction), "HOVERMODEBYTE".
+constexpr const char* HOVERMODE = "HOVERMODEBYTE";
+
+/// The prefix of the picture files of the next button made: its pictures
+/// are #BMPTYPE + "N.BMP" (normal, which also gives the size and shape),
+/// + "H.BMP" (hover) and + "P.BMP" (pressed), relative to the working
+/// directory. Empty at start: N.BMP, H.BMP and P.BMP. Read only when a
+/// button is created; buttons made under the same prefix show the same
+/// pictures.
+extern std::string BMPTYPE;
+/// The record of the "IMAGEBUTTON" class, all zero at start: filled with the
+/// class's information by its registration (or, if the class existed
+/// already, with what the platform tells of it). Nothing else reads it.
+extern WNDCLASSEX WINDOWCLASSEX;
+
+/// \brief Loads a BMP file as a DIB section at its own depth, with a palette.
+///
+/// \param FILENAME the file, absolute or relative to the working directory.
+/// \param PAL receives the picture's palette: for 1, 4 and 8 bits, 256
+///        entries from its colour table in table order (entries the table
+///        lacks are black, flags 0); deeper, the halftone palette. Left
+///        unchanged when the file does not load; null when a palette could
+///        not be made although the picture loaded.
+/// \return the bitmap, selected into no DC, or null when the file is
+///         missing, unreadable or not a BMP file (no box is shown).
+///
+/// The caller owns both the bitmap and the palette and deletes them with
+/// `DeleteObject`. On this true-colour display the palette changes no
+/// colour; the picture's own colour table gives its colours.
+HBITMAP LOADBMPFROMFILE(std::string_view FILENAME, HPALETTE& PAL);
+
+/// \brief The pixels of a BMP picture not of a key colour, as a region.
+///
+/// \param BMPNAME the file, as for LOADBMPFROMFILE().
+/// \param TRANSCOLOR the key colour, 0x00BBGGRR (red in the low byte); bits
+///        24 to 30 are ignored. Above 0x7FFFFFFF the program stops with a
+///        range error (exit status 70).
+/// \param TOLERANCE how far above the key each channel may lie and still be
+///        a hole: a pixel is a hole when its red, green and blue each lie
+///        from the key's channel up to that plus \p TOLERANCE (cut at 255).
+///        Values below the key's never match.
+/// \return a region in the picture's pixel coordinates (x from its left,
+///         y from its top row), made of one rectangle per run of non-key
+///         pixels in a row; an empty region when every pixel is a hole;
+///         null when the file does not load or memory runs out.
+///
+/// The caller owns the region: `DeleteObject` it, or give it to
+/// `SetWindowRgn`, which takes it over. Everything else made on the way is
+/// released. Colour-table pictures are judged by the colours their table
+/// gives their pixels.
+HRGN BITMAPTOREGION(std::string_view BMPNAME, std::uint32_t TRANSCOLOR, std::uint8_t TOLERANCE);
+
+/// @}

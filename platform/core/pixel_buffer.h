@@ -25,12 +25,20 @@ class PixelBuffer {
     return *this;
   }
 
-  // Zero-filled; false when the memory cannot be had.
+  // Zero-filled; false when the memory cannot be had (or a test's limit
+  // says it cannot).
   bool allocate(std::size_t bytes) {
     std::free(data_);
-    data_ = static_cast<BYTE*>(std::calloc(bytes == 0 ? 1 : bytes, 1));
+    data_ = bytes <= allocation_limit() ? static_cast<BYTE*>(std::calloc(bytes == 0 ? 1 : bytes, 1)) : nullptr;
     size_ = data_ != nullptr ? bytes : 0;
     return data_ != nullptr;
+  }
+
+  // The largest block a test lets be had, to walk the paths of memory
+  // running out; no limit unless one is set.
+  static std::size_t& allocation_limit() {
+    static std::size_t limit = static_cast<std::size_t>(-1);
+    return limit;
   }
   BYTE* data() const { return data_; }
   std::size_t size() const { return size_; }

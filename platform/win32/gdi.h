@@ -60,6 +60,9 @@ constexpr int DEFAULT_GUI_FONT = 17;
 
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+// The bitmap (OBJ_BITMAP), brush, pen, font or palette (OBJ_PAL) selected
+// into a DC.
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 BOOL DeleteObject(HGDIOBJ object);
 int GetObjectA(HANDLE object, int bytes, LPVOID buffer);
 DWORD GetObjectType(HGDIOBJ object);

@@ -5,6 +5,7 @@
 
 #include "platform/display.h"
 #include "sorvel/diagnostics.h"
+#include "sorvel/imagebutton/imagebutton_internal.h"
 #include "sorvel/sorvel.h"
 #include "sorvel/window/window_internal.h"
 #include "sorvel/window/window_texts.h"
@@ -109,7 +110,9 @@ bool WINDOWREGISTER() {
   window_class.hCursor = class_cursor(SETTYPECURSOR);
   window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   window_class.lpszClassName = sorvel::texts::kWindowClass;
-  return (RegisterClassA(&window_class) & 0xFFFF) != 0;
+  const bool registered = (RegisterClassA(&window_class) & 0xFFFF) != 0;
+  sorvel::register_image_button_class();  // its result counts nowhere
+  return registered;
 }
 
 HWND WINDOWCREATE(const char* PCAPPLICATIONNAME) {

@@ -96,6 +96,19 @@ BOOL DeleteDC(HDC hdc) {
   return TRUE;
 }
 
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
+  const DeviceContext* dc = desktop().find<DeviceContext>(hdc);
+  if (dc == nullptr) return nullptr;
+  switch (type) {
+    case OBJ_BITMAP: return dc->bitmap;
+    case OBJ_BRUSH: return dc->brush;
+    case OBJ_PEN: return dc->pen;
+    case OBJ_FONT: return dc->font;
+    case OBJ_PAL: return dc->palette;
+    default: return nullptr;
+  }
+}
+
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   Desktop& d = desktop();
   DeviceContext* dc = d.find<DeviceContext>(hdc);
