@@ -200,6 +200,10 @@ void X11Driver::translate(XEvent& event, EventSink& sink) {
     keymap_stale_ = true;
     return;
   }
+  if (const auto frame = frames_.find(event.xany.window); frame != frames_.end()) {
+    follow_frame(event, *frame->second, sink);
+    return;
+  }
   const EventTarget* found = target(event.xany.window);
   if (found == nullptr) return;
   WindowRecord& window = *found->record;

@@ -171,6 +171,8 @@ class X11Driver final : public DisplayDriver {
   void ask_manager(Window window, Atom type, std::initializer_list<long> values);
   void paint_frame(WindowRecord& record);
   void handle_structure(const XEvent& event, WindowRecord& record, EventSink& sink);
+  void follow_frame(const XEvent& event, WindowRecord& record, EventSink& sink);
+  void forget_frames_of(const WindowRecord& record);
   void report_position(WindowRecord& record, int x, int y, EventSink& sink);
   // x11_input.cpp
   void translate_key(const XKeyEvent& event, WindowRecord& record, EventSink& sink);
@@ -203,6 +205,8 @@ class X11Driver final : public DisplayDriver {
 
   std::unordered_map<NativeId, std::unique_ptr<WindowRecord>> windows_;  // by outer window
   std::unordered_map<Window, EventTarget> targets_;                      // outer and client windows
+  // The frames managers put our top-level windows in, watched for moves.
+  std::unordered_map<Window, WindowRecord*> frames_;
   std::vector<std::unique_ptr<WindowRecord>> zombies_;
 
   // Input state that X does not keep for us.

@@ -222,6 +222,7 @@ void X11Driver::recreate_client(WindowRecord& w, Visual* visual, int depth) {
 }
 
 void X11Driver::release_record(WindowRecord& w) {
+  forget_frames_of(w);
   if (w.client_draw != nullptr) XftDrawDestroy(std::exchange(w.client_draw, nullptr));
   if (w.frame_draw != nullptr) XftDrawDestroy(std::exchange(w.frame_draw, nullptr));
   if (w.client_picture != 0) XRenderFreePicture(display_, std::exchange(w.client_picture, 0));
@@ -238,6 +239,7 @@ void X11Driver::destroy_window(NativeId window) {
   if (it == windows_.end()) return;
   std::unique_ptr<WindowRecord> w = std::move(it->second);
   windows_.erase(it);
+  forget_frames_of(*w);
   // Children the core has not destroyed first die with our X window.
   for (auto& [id, other] : windows_) {
     if (other->parent == w.get()) {
@@ -415,11 +417,16 @@ void X11Driver::handle_structure(const XEvent& event, WindowRecord& w, EventSink
     case ReparentNotify: {
       const XReparentEvent& e = event.xreparent;
       if (e.parent == root_) {
+        forget_frames_of(w);
         report_position(w, e.x, e.y, sink);
         return;
       }
-      // Not every manager follows its frame with a synthetic event: where
-      // the frame put us is asked once, in one round trip.
+      // Not every manager follows its frame with a synthetic event, nor
+      // places the frame before it takes us in: where the frame puts us is
+      // asked now and whenever the frame moves.
+      forget_frames_of(w);
+      XSelectInput(display_, e.parent, StructureNotifyMask);
+      frames_[e.parent] = &w;
       int x = 0;
       int y = 0;
       Window child = 0;
@@ -435,6 +442,22 @@ void X11Driver::handle_structure(const XEvent& event, WindowRecord& w, EventSink
     default:
       return;
   }
+}
+
+void X11Driver::follow_frame(const XEvent& event, WindowRecord& w, EventSink& sink) {
+  if (event.type == DestroyNotify) {
+    frames_.erase(event.xdestroywindow.window);
+    return;
+  }
+  if (event.type != ConfigureNotify || w.outer == 0) return;
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(display_, w.outer, root_, 0, 0, &x, &y, &child)) report_position(w, x, y, sink);
+}
+
+void X11Driver::forget_frames_of(const WindowRecord& w) {
+  std::erase_if(frames_, [&](const auto& entry) { return entry.second == &w; });
 }
 
 void X11Driver::paint_frame(WindowRecord& w) {
