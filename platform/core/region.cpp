@@ -68,9 +68,7 @@ RECT Region::bounds() const {
   return {box->x1, box->y1, box->x2, box->y2};
 }
 
-bool Region::contains(int x, int y) const {
-  return pixman_region32_contains_point(&region_, x, y, nullptr) != 0;
-}
+bool Region::contains(int x, int y) const { return pixman_region32_contains_point(&region_, x, y, nullptr) != 0; }
 
 std::vector<RECT> Region::rects() const {
   int count = 0;
@@ -81,9 +79,7 @@ std::vector<RECT> Region::rects() const {
   return out;
 }
 
-bool Region::operator==(const Region& other) const {
-  return pixman_region32_equal(&region_, &other.region_) != 0;
-}
+bool Region::operator==(const Region& other) const { return pixman_region32_equal(&region_, &other.region_) != 0; }
 
 void Region::clear() { pixman_region32_clear(&region_); }
 
@@ -149,86 +145,123 @@ bool Region::append_below(const Region& below) {
   // capacity it records; a single-box region has no block, and static
   // blocks (capacity 0) are not its to grow.
   if (region_.data != nullptr && region_.data->size == 0) return false;
-  if (below.region_.extents.y1 >= region_.extents.y2) return append_wholly_below(below);
-
-  // A piece that carries on this region's last row, as a scan cut into
-  // pieces gives: the last band and the piece make a region of their own,
-  // which then lies wholly below the rest.
-  int count = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(&region_, &count);
-  const auto all = static_cast<std::size_t>(count);
-  const std::size_t last_band = last_band_size(boxes, all);
-  if (below.region_.extents.y1 < boxes[all - 1].y1) return false;
-  int below_count = 0;
-  const pixman_box32_t* below_boxes = pixman_region32_rectangles(&below.region_, &below_count);
-  std::vector<RECT> tail;
-  tail.reserve(last_band + static_cast<std::size_t>(below_count));
-  for (std::size_t i = all - last_band; i < all; ++i) tail.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-  for (int i = 0; i < below_count; ++i) {
-    tail.push_back({below_boxes[i].x1, below_boxes[i].y1, below_boxes[i].x2, below_boxes[i].y2});
+  int count_b = 0;
+  const pixman_box32_t* boxes_b = pixman_region32_rectangles(&below.region_, &count_b);
+  const auto b = static_cast<std::size_t>(count_b);
+  if (below.region_.extents.y1 >= region_.extents.y2) {
+    if (!reserve(rect_count() + b)) return false;
+    append_bands(boxes_b, b, below.region_.extents);
+    return true;
   }
+
+  int count_a = 0;
+  const pixman_box32_t* boxes_a = pixman_region32_rectangles(&region_, &count_a);
+  const auto a = static_cast<std::size_t>(count_a);
+  const std::size_t last_band = last_band_size(boxes_a, a);
+  if (below.region_.extents.y1 < boxes_a[a - 1].y1) return false;
+  const std::size_t first_band = first_band_size(boxes_b, b);
+  if (boxes_b[0].y1 == boxes_a[a - 1].y1 && boxes_b[0].y2 == boxes_a[a - 1].y2) {
+    // The piece carries on the last row, as a scan cut into pieces gives:
+    // the two bands become one, then the rest of the piece follows.
+    std::vector<pixman_box32_t> row;
+    row.reserve(last_band + first_band);
+    const pixman_box32_t* left = boxes_a + (a - last_band);
+    const pixman_box32_t* right = boxes_b;
+    std::size_t i = 0, j = 0;
+    while (i < last_band || j < first_band) {
+      const pixman_box32_t next =
+          j == first_band || (i < last_band && left[i].x1 <= right[j].x1) ? left[i++] : right[j++];
+      if (!row.empty() && next.x1 <= row.back().x2) {
+        row.back().x2 = std::max(row.back().x2, next.x2);
+      } else {
+        row.push_back(next);
+      }
+    }
+    if (!reserve(a - last_band + row.size() + (b - first_band))) return false;
+    pixman_box32_t* boxes = boxes_of(region_.data);
+    std::size_t at = a - last_band;
+    std::memcpy(boxes + at, row.data(), row.size() * sizeof(pixman_box32_t));
+    // Joined to the band above when it now matches it.
+    const std::size_t above = at > 0 ? last_band_size(boxes, at) : 0;
+    if (above == row.size() && boxes[at - 1].y2 == row[0].y1 && same_spans(boxes + (at - above), row.data(), above)) {
+      for (std::size_t k = at - above; k < at; ++k) boxes[k].y2 = row[0].y2;
+    } else {
+      at += row.size();
+    }
+    region_.data->numRects = static_cast<long>(at);
+    region_.extents.x1 = std::min(region_.extents.x1, below.region_.extents.x1);
+    region_.extents.x2 = std::max(region_.extents.x2, below.region_.extents.x2);
+    if (b > first_band) append_bands(boxes_b + first_band, b - first_band, below.region_.extents);
+    settle_single_box();
+    return true;
+  }
+
+  // A piece that starts inside a taller last band: that band and the piece
+  // make a region of their own, which then lies wholly below the rest.
+  std::vector<RECT> tail;
+  tail.reserve(last_band + b);
+  for (std::size_t i = a - last_band; i < a; ++i)
+    tail.push_back({boxes_a[i].x1, boxes_a[i].y1, boxes_a[i].x2, boxes_a[i].y2});
+  for (std::size_t i = 0; i < b; ++i) tail.push_back({boxes_b[i].x1, boxes_b[i].y1, boxes_b[i].x2, boxes_b[i].y2});
   Region joined{std::span<const RECT>(tail)};
-  if (last_band == all) {
+  if (last_band == a) {
     *this = std::move(joined);
     return true;
   }
+  if (!reserve(a + joined.rect_count())) return false;
   // The x extents stay wide enough: what the dropped band covered comes back.
-  const pixman_box32_t extents = region_.extents;
-  region_.data->numRects = static_cast<long>(all - last_band);
-  region_.extents.y2 = boxes[all - last_band - 1].y2;
-  if (append_wholly_below(joined)) return true;
-  region_.data->numRects = static_cast<long>(all);  // out of memory: as it was
-  region_.extents = extents;
-  return false;
+  region_.data->numRects = static_cast<long>(a - last_band);
+  region_.extents.y2 = boxes_of(region_.data)[a - last_band - 1].y2;
+  int joined_count = 0;
+  const pixman_box32_t* joined_boxes = pixman_region32_rectangles(&joined.region_, &joined_count);
+  append_bands(joined_boxes, static_cast<std::size_t>(joined_count), joined.region_.extents);
+  return true;
 }
 
-bool Region::append_wholly_below(const Region& below) {
-  int count_a = 0;
-  int count_b = 0;
-  const pixman_box32_t* boxes_a = pixman_region32_rectangles(&region_, &count_a);
-  const pixman_box32_t* boxes_b = pixman_region32_rectangles(&below.region_, &count_b);
-  const auto a = static_cast<std::size_t>(count_a);
-  const auto b = static_cast<std::size_t>(count_b);
-  const std::size_t last_band = last_band_size(boxes_a, a);
-  const std::size_t first_band = first_band_size(boxes_b, b);
-  const bool join = boxes_b[0].y1 == boxes_a[a - 1].y2 && first_band == last_band &&
-                    same_spans(boxes_a + (a - last_band), boxes_b, last_band);
-  const std::size_t count = a + b - (join ? first_band : 0);
+bool Region::reserve(std::size_t count) {
   if (count > static_cast<std::size_t>(std::numeric_limits<long>::max()) / sizeof(pixman_box32_t) / 2) return false;
-
   pixman_region32_data_t* data = region_.data;
   const std::size_t capacity = data != nullptr ? static_cast<std::size_t>(data->size) : 0;
-  if (capacity < count) {
-    const std::size_t grown = std::max(count, capacity * 2);
-    auto* bigger = static_cast<pixman_region32_data_t*>(
-        std::realloc(data, sizeof(pixman_region32_data_t) + grown * sizeof(pixman_box32_t)));
-    if (bigger == nullptr) return false;
-    if (data == nullptr) {
-      boxes_of(bigger)[0] = region_.extents;
-      bigger->numRects = 1;
-    }
-    bigger->size = static_cast<long>(grown);
-    data = bigger;
-    region_.data = data;
+  if (capacity >= count) return true;
+  const std::size_t grown = std::max(count, capacity * 2);
+  auto* bigger = static_cast<pixman_region32_data_t*>(
+      std::realloc(data, sizeof(pixman_region32_data_t) + grown * sizeof(pixman_box32_t)));
+  if (bigger == nullptr) return false;
+  if (data == nullptr) {
+    boxes_of(bigger)[0] = region_.extents;
+    bigger->numRects = 1;
   }
-  pixman_box32_t* boxes = boxes_of(data);
+  bigger->size = static_cast<long>(grown);
+  region_.data = bigger;
+  return true;
+}
+
+void Region::append_bands(const pixman_box32_t* boxes_b, std::size_t b, const pixman_box32_t& extents) {
+  pixman_box32_t* boxes = boxes_of(region_.data);
+  const auto a = static_cast<std::size_t>(region_.data->numRects);
+  const std::size_t last_band = last_band_size(boxes, a);
+  const std::size_t first_band = first_band_size(boxes_b, b);
+  // Touching bands of the same spans are one band.
   std::size_t from = 0;
-  if (join) {
+  if (boxes_b[0].y1 == boxes[a - 1].y2 && first_band == last_band &&
+      same_spans(boxes + (a - last_band), boxes_b, last_band)) {
     for (std::size_t i = a - last_band; i < a; ++i) boxes[i].y2 = boxes_b[0].y2;
     from = first_band;
   }
   std::memcpy(boxes + a, boxes_b + from, (b - from) * sizeof(pixman_box32_t));
-  data->numRects = static_cast<long>(a + b - from);
-  region_.extents.x1 = std::min(region_.extents.x1, below.region_.extents.x1);
-  region_.extents.x2 = std::max(region_.extents.x2, below.region_.extents.x2);
-  region_.extents.y2 = below.region_.extents.y2;
-  if (data->numRects == 1) {
-    // One box is kept as the extents alone, as pixman keeps it.
-    region_.extents = boxes[0];
-    std::free(data);
-    region_.data = nullptr;
-  }
-  return true;
+  region_.data->numRects = static_cast<long>(a + b - from);
+  region_.extents.x1 = std::min(region_.extents.x1, extents.x1);
+  region_.extents.x2 = std::max(region_.extents.x2, extents.x2);
+  region_.extents.y2 = extents.y2;
+  settle_single_box();
+}
+
+void Region::settle_single_box() {
+  // One box is kept as the extents alone, as pixman keeps it.
+  if (region_.data == nullptr || region_.data->numRects != 1) return;
+  region_.extents = boxes_of(region_.data)[0];
+  std::free(region_.data);
+  region_.data = nullptr;
 }
 
 }  // namespace platform::core

@@ -51,7 +51,11 @@ class Region {
   void translate(int dx, int dy);
 
  private:
-  bool append_wholly_below(const Region& below);
+  // Room for `count` boxes in pixman's block; false when it cannot be had.
+  bool reserve(std::size_t count);
+  // Banded boxes lying wholly below, after reserve().
+  void append_bands(const pixman_box32_t* boxes, std::size_t count, const pixman_box32_t& extents);
+  void settle_single_box();
 
   pixman_region32_t region_;
 };

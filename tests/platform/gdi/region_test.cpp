@@ -143,6 +143,29 @@ TEST_F(Regions, PiecesOredTopToBottomOrInAnyOrderEqualTheRegionMadeAtOnce) {
   }
 }
 
+TEST_F(Regions, PiecesWhoseRowsOverlapAcrossTheCutJoinAsOneRow) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 20; ++round) {
+    // Rows of segments in order of their left edges, which may overlap or
+    // touch the segment before: a piece ending mid-row meets the next there.
+    std::vector<RECT> segments;
+    for (int y = 0; y < kSide; y += 1 + static_cast<int>(random() % 3)) {
+      for (int x = static_cast<int>(random() % 4); x < kSide - 2; x += static_cast<int>(random() % 6)) {
+        segments.push_back(RECT{x, y, std::min(kSide, x + 1 + static_cast<int>(random() % 8)), y + 1});
+      }
+    }
+    const HRGN at_once = region_of(segments);
+    const Pixels wanted = pixels_of(segments);
+    for (std::size_t size : {std::size_t{2}, std::size_t{5}, std::size_t{13}}) {
+      const HRGN built = in_pieces(segments, size);
+      expect_region_is(built, wanted);
+      EXPECT_TRUE(EqualRgn(built, at_once)) << "piece size " << size;
+      DeleteObject(built);
+    }
+    DeleteObject(at_once);
+  }
+}
+
 TEST_F(Regions, AnEmptyPieceOredIntoAnEmptyResultStaysEmpty) {
   const HRGN result = region_of({});
   const HRGN empty = region_of({});
