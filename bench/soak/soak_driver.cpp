@@ -27,6 +27,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/demo_process.h"
@@ -70,6 +71,18 @@ long status_field_kb(pid_t pid, const std::string& field) {
     if (line.rfind(field + ":", 0) == 0) return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
   }
   return -1;
+}
+
+// The least of ten readings over a second: a block that lives for a frame
+// or two is not growth.
+long resting_rss_kb(pid_t pid) {
+  long least = -1;
+  for (int i = 0; i < 10; ++i) {
+    const long now = status_field_kb(pid, "VmRSS");
+    if (now >= 0 && (least < 0 || now < least)) least = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return least;
 }
 
 long open_descriptors(pid_t pid) {
@@ -177,7 +190,7 @@ class Soak {
     Sample s;
     s.minute = minute;
     s.seconds = seconds;
-    s.rss_kb = status_field_kb(pid_, "VmRSS");
+    s.rss_kb = resting_rss_kb(pid_);
     s.descriptors = open_descriptors(pid_);
     s.handles = logged_handles(handle_log);
     s.frames = frames_ - frames_sampled_;
