@@ -24,6 +24,7 @@ library_packages=(
 # What the tests, the benchmarks, the fuzzers and the headless demo add.
 test_packages=(
   clang libclang-rt-14-dev libxtst-dev libgtest-dev libbenchmark-dev libstb-dev libsdl2-dev libglfw3-dev
+  libxres-dev libxdamage-dev
   xvfb xdotool x11-utils openbox weston xwayland
 )
 packages=("${library_packages[@]}" "${test_packages[@]}")

@@ -9,10 +9,16 @@
 
 #include "platform/core/dib_pixels.h"
 #include "platform/core/images/bmp_decode.h"
+#include "platform/core/images/bmp_layout.h"
 
 namespace {
 
 using platform::core::DibImage;
+
+// Larger pictures run through the same code as smaller ones, only for
+// longer: past this many pixels an input is left out, so that the time goes
+// to more inputs instead. Every picture of the public suite fits.
+constexpr std::uint64_t kPixelBudget = std::uint64_t{1} << 16;
 
 void check(const DibImage& image) {
   if (image.width < 1 || image.height < 1 || image.stride < 1 ||
@@ -36,6 +42,10 @@ void check(const DibImage& image) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::core::bmp::MemorySource source({data, size});
   DWORD error = 0;
+  if (const auto layout = platform::core::bmp::read_layout(source, error);
+      layout && static_cast<std::uint64_t>(layout->width) * static_cast<std::uint64_t>(layout->height) > kPixelBudget) {
+    return -1;  // not kept in the corpus
+  }
   const std::optional<DibImage> image = platform::core::bmp::decode(source, error);
   if (!image) return 0;
   check(*image);

@@ -75,6 +75,7 @@ class Desktop final {
   std::map<int, HCURSOR> system_cursors;  // by IDC_ number, made on first use
   std::map<int, HICON> system_icons;      // by IDI_ number
   HCURSOR cursor = nullptr;               // the last one SetCursor set
+  std::size_t logged_object_count = static_cast<std::size_t>(-1);  // SORVEL_OBJECT_COUNT_LOG's last line
 
   // ---- The GDI ----
   std::array<HGDIOBJ, 20> stock_objects{};  // by GetStockObject's index, made on first use

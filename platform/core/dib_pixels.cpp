@@ -238,8 +238,10 @@ std::uint32_t xrgb_of(COLORREF c) {
 
 #if defined(__x86_64__)
 // GCC 12 takes the intrinsics' undefined start values for uninitialised ones.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // 8-bit indices through a 256-colour table, 64 pixels at a time, with the
 // table held in registers as four planes of bytes (one per byte of the
 // colour) and looked up with byte permutes: as fast as copying the result.
@@ -285,7 +287,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t indexed8_to_x
   }
   return i;
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 bool has_byte_permutes() {
   static const bool supported = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");

@@ -21,6 +21,7 @@ class DemoProcess {
   DemoProcess& operator=(const DemoProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // The exit status, or nothing if it did not end in time (or was killed by a signal).
   std::optional<int> wait(std::chrono::milliseconds timeout);
   bool running();

@@ -3,6 +3,7 @@
 // bottom row first.
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/core/images/bmp_layout.h"
 
@@ -54,6 +55,29 @@ class Cursor {
     }
     if (x_ < image_.width) ++x_;
   }
+  // `count` pixels of a run, whole bytes at a time: an RLE4 run repeats its
+  // byte's two nibbles, so its whole bytes are that byte, nibbles swapped
+  // when the run starts on a byte's second pixel.
+  void run(BYTE value, unsigned count) {
+    const LONG n = std::min<LONG>(static_cast<LONG>(count), image_.width - x_);
+    if (n <= 0) return;
+    if (y_ < image_.height) {
+      BYTE* row = image_.stored_row(y_);
+      if (!nibbles_) {
+        std::memset(row + x_, value, static_cast<std::size_t>(n));
+      } else {
+        LONG i = 0;
+        if (x_ % 2 != 0) store_packed_value(row, static_cast<std::size_t>(x_ + i++), 4, index_of(value, 0));
+        const BYTE pattern = x_ % 2 == 0 ? value : static_cast<BYTE>(value << 4 | value >> 4);
+        const LONG pairs = (n - i) / 2;
+        std::memset(row + (x_ + i) / 2, pattern, static_cast<std::size_t>(pairs));
+        i += 2 * pairs;
+        if (i < n)
+          store_packed_value(row, static_cast<std::size_t>(x_ + i), 4, index_of(value, static_cast<unsigned>(i)));
+      }
+    }
+    x_ += n;
+  }
   // The pixel value of the `i`th pixel of a run or stretch from `byte`.
   unsigned index_of(BYTE byte, unsigned i) const {
     if (!nibbles_) return byte;
@@ -88,7 +112,7 @@ bool unpack_rle(Source& source, const Layout& layout, DibImage& image) {
   // Codes that stop with every row reached are whole, the mark or not.
   while (codes.next(count) && codes.next(value)) {
     if (count > 0) {
-      for (unsigned i = 0; i < count; ++i) cursor.put(cursor.index_of(value, i));
+      cursor.run(value, count);
       continue;
     }
     switch (value) {

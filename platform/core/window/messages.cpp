@@ -1,6 +1,9 @@
 // Sending, posting and taking messages. A sent message is a direct, nested
 // call of the window procedure; posted and hardware messages wait in the
 // queue; paint messages are made from update areas when nothing else waits.
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/core/desktop.h"
 #include "platform/core/kernel.h"
 #include "platform/core/window/windowing.h"
@@ -34,8 +37,22 @@ HWND window_needing_paint(HWND hwnd, HWND filter) {
   return nullptr;
 }
 
+// SORVEL_OBJECT_COUNT_LOG names a file to which the pump appends the number
+// of objects behind handles whenever it has changed: a soak run watches a
+// program's handles from outside, counted on the thread that owns them.
+void log_object_count(Desktop& d) {
+  const char* const path = std::getenv("SORVEL_OBJECT_COUNT_LOG");
+  if (path == nullptr || *path == '\0' || d.objects.size() == d.logged_object_count) return;
+  d.logged_object_count = d.objects.size();
+  if (FILE* file = std::fopen(path, "a")) {
+    std::fprintf(file, "%zu\n", d.logged_object_count);
+    std::fclose(file);
+  }
+}
+
 bool peek(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
   Desktop& d = desktop();
+  log_object_count(d);
   d.driver().poll(window_events());
   MSG found;
   if (d.queue.take(&found, filter, first, last, remove)) {

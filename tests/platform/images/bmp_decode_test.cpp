@@ -195,6 +195,26 @@ TEST_F(BmpDecode, RunLengthCodesFillAnUncompressedSection) {
            0, 1,                    // end of bitmap: the top row stays at index 0
        },
        {{0, 0, 0, 0}, {0, 0, 0, 0}, {3, 4, 5, 0}, {1, 2, 1, 2}}},
+      {"RLE4 runs from odd and even pixels",
+       4,
+       BI_RLE4,
+       {
+           1, 0x60, 5, 0x12, 0, 0,  // 6, then 1 2 1 2 1 from the second pixel, clipped
+           3, 0x34, 0, 0,           // 3 4 3
+           2, 0x55, 1, 0x20, 0, 0,  // 5 5, then 2 on an even pixel
+           0, 1,
+       },
+       {{0, 0, 0, 0}, {5, 5, 2, 0}, {3, 4, 3, 0}, {6, 1, 2, 1}}},
+      {"RLE8 stretches that run past the row's end or start inside it",
+       8,
+       BI_RLE8,
+       {
+           0, 5, 1, 2, 3, 4, 5, 0, 0, 0,  // absolute 1 2 3 4 5, the fifth clipped; end of line
+           0, 0,                          // an empty row
+           1, 6, 0, 3, 2, 3, 4, 0,        // 6, then absolute 2 3 4
+           0, 1,
+       },
+       {{0, 0, 0, 0}, {6, 2, 3, 4}, {0, 0, 0, 0}, {1, 2, 3, 4}}},
   };
   for (const RleCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,11 @@
 // The message queue on the headless display.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -44,6 +50,33 @@ TEST_F(CoreMessages, QuitIsTakenOffLikeAnyMessage) {
   EXPECT_FALSE(GetMessageA(&m, nullptr, 0, 0));
   EXPECT_EQ(m.wParam, 3u);
   EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(CoreMessages, TheObjectCountLogFollowsTheObjectsBehindHandles) {
+  char path[] = "/tmp/sorvel-objects-XXXXXX";
+  const int descriptor = mkstemp(path);
+  ASSERT_GE(descriptor, 0);
+  close(descriptor);
+  const auto last_line = [&path] {
+    std::ifstream in(path);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line)) last = line;
+    return last;
+  };
+  MSG m;
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+  EXPECT_EQ(last_line(), "") << "nothing without the variable";
+
+  setenv("SORVEL_OBJECT_COUNT_LOG", path, 1);
+  const HRGN region = CreateRectRgn(0, 0, 1, 1);
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+  EXPECT_EQ(last_line(), std::to_string(platform::testing::live_objects()));
+  DeleteObject(region);
+  PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+  EXPECT_EQ(last_line(), std::to_string(platform::testing::live_objects()));
+  unsetenv("SORVEL_OBJECT_COUNT_LOG");
+  std::remove(path);
 }
 
 }  // namespace
