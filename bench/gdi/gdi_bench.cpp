@@ -11,16 +11,15 @@
 //   build-bench/bench/gdi/gdi_bench [--benchmark_min_time=0.5]
 #include <benchmark/benchmark.h>
 #include <pixman.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/gdi/shape_pictures.h"
+#include "bench/support/ratio_reporter.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -28,32 +27,14 @@ namespace {
 
 using sorvel::bench::ShapePicture;
 
-constexpr std::size_t kPiece = 2000;
-
 struct RegionCase {
   std::string name;
   std::vector<RECT> runs;
 };
 
 void region_through_layer(benchmark::State& state, const RegionCase& c) {
-  std::vector<BYTE> block(sizeof(RGNDATAHEADER) + kPiece * sizeof(RECT));
   for (auto _ : state) {
-    HRGN result = nullptr;
-    for (std::size_t at = 0; at < c.runs.size() || at == 0; at += kPiece) {
-      const std::size_t count = std::min(kPiece, c.runs.size() - at);
-      RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(count), 0, {0, 0, 0, 0}};
-      std::memcpy(block.data(), &header, sizeof header);
-      if (count != 0) std::memcpy(block.data() + sizeof header, &c.runs[at], count * sizeof(RECT));
-      const HRGN piece =
-          ExtCreateRegion(nullptr, static_cast<DWORD>(block.size()), reinterpret_cast<const RGNDATA*>(block.data()));
-      if (result == nullptr) {
-        result = piece;
-      } else {
-        CombineRgn(result, result, piece, RGN_OR);
-        DeleteObject(piece);
-      }
-      if (count == 0) break;
-    }
+    const HRGN result = sorvel::bench::region_in_pieces(c.runs);
     benchmark::DoNotOptimize(PtInRegion(result, 1, 1));
     DeleteObject(result);
   }
@@ -111,44 +92,27 @@ void memcpy_32(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kBlitSide * kBlitSide * 4);
 }
 
-// Keeps each run's time by name and, after the console's report, prints the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        ms_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
+// After the console's report, the ratios.
+void print_ratios(sorvel::bench::Times& ms, const std::vector<RegionCase>& cases) {
+  std::printf("\n%-22s %10s %10s %10s  %s\n", "region of", "rects", "layer ms", "pixman ms", "layer / pixman");
+  for (const RegionCase& c : cases) {
+    const double layer = ms[c.name + "/layer_pieces"], pixman = ms[c.name + "/pixman_at_once"];
+    if (layer == 0 || pixman == 0) continue;
+    std::printf("%-22s %10zu %10.3f %10.3f  %.2f\n", c.name.c_str(), c.runs.size(), layer, pixman, layer / pixman);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n%-22s %10s %10s %10s  %s\n", "region of", "rects", "layer ms", "pixman ms", "layer / pixman");
-    for (const auto& [name, rects] : regions_) {
-      const double layer = ms_[name + "/layer_pieces"], pixman = ms_[name + "/pixman_at_once"];
-      if (layer == 0 || pixman == 0) continue;
-      std::printf("%-22s %10zu %10.3f %10.3f  %.2f\n", name.c_str(), rects, layer, pixman, layer / pixman);
-    }
-    const double half = ms_["noise_2048_top512/layer_pieces"], whole = ms_["noise_2048_top1024/layer_pieces"];
-    if (half > 0 && whole > 0) std::printf("noise: top 1024 rows / top 512 rows: %.2f\n", whole / half);
-    const double blit = ms_["blit_8_into_32"], floor = ms_["memcpy_32"];
-    if (blit > 0 && floor > 0) std::printf("BitBlt 8 into 32 bits: %.0f%% of memcpy's speed\n", 100.0 * floor / blit);
-  }
-  void add_region(const std::string& name, std::size_t rects) { regions_.emplace_back(name, rects); }
-
- private:
-  std::map<std::string, double> ms_;
-  std::vector<std::pair<std::string, std::size_t>> regions_;
-};
+  const double half = ms["noise_2048_top512/layer_pieces"], whole = ms["noise_2048_top1024/layer_pieces"];
+  if (half > 0 && whole > 0) std::printf("noise: top 1024 rows / top 512 rows: %.2f\n", whole / half);
+  const double blit = ms["blit_8_into_32"], floor = ms["memcpy_32"];
+  if (blit > 0 && floor > 0) std::printf("BitBlt 8 into 32 bits: %.0f%% of memcpy's speed\n", 100.0 * floor / blit);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   platform::testing::use_headless_display();
-  RatioReporter reporter;
   std::vector<RegionCase> cases;
+  sorvel::bench::RatioReporter reporter([&](sorvel::bench::Times& ms) { print_ratios(ms, cases); });
   for (const ShapePicture& picture : sorvel::bench::shape_pictures()) {
     cases.push_back({picture.name, sorvel::bench::opaque_runs(picture, picture.height)});
     if (picture.name == "noise_2048") {
@@ -162,7 +126,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((c.name + "/pixman_at_once").c_str(), region_with_pixman, c)
         ->Unit(benchmark::kMillisecond);
-    reporter.add_region(c.name, c.runs.size());
   }
   benchmark::RegisterBenchmark("blit_8_into_32", blit_8_into_32)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("memcpy_32", memcpy_32)->Unit(benchmark::kMillisecond);

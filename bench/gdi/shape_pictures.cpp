@@ -1,6 +1,8 @@
 #include "bench/gdi/shape_pictures.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace sorvel::bench {
@@ -102,6 +104,52 @@ std::vector<RECT> opaque_runs(const ShapePicture& picture, int rows) {
     }
   }
   return runs;
+}
+
+HRGN region_in_pieces(const std::vector<RECT>& runs) {
+  constexpr std::size_t kPiece = 2000;
+  std::vector<BYTE> block(sizeof(RGNDATAHEADER) + kPiece * sizeof(RECT));
+  HRGN result = nullptr;
+  for (std::size_t at = 0; at < runs.size() || at == 0; at += kPiece) {
+    const std::size_t count = std::min(kPiece, runs.size() - at);
+    RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(count), 0, {0, 0, 0, 0}};
+    std::memcpy(block.data(), &header, sizeof header);
+    if (count != 0) std::memcpy(block.data() + sizeof header, &runs[at], count * sizeof(RECT));
+    const HRGN piece =
+        ExtCreateRegion(nullptr, static_cast<DWORD>(block.size()), reinterpret_cast<const RGNDATA*>(block.data()));
+    if (result == nullptr) {
+      result = piece;
+    } else {
+      CombineRgn(result, result, piece, RGN_OR);
+      DeleteObject(piece);
+    }
+    if (count == 0) break;
+  }
+  return result;
+}
+
+bool write_bmp24(const ShapePicture& picture, const std::string& path) {
+  const auto stride = static_cast<DWORD>((picture.width * 3 + 3) & ~3);
+  const DWORD bytes = stride * static_cast<DWORD>(picture.height);
+  const DWORD offset = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  const BITMAPFILEHEADER file{0x4D42, offset + bytes, 0, 0, offset};  // "BM"
+  const BITMAPINFOHEADER info{
+      sizeof(BITMAPINFOHEADER), picture.width, picture.height, 1, 24, BI_RGB, bytes, 0, 0, 0, 0};
+  std::vector<BYTE> rows(bytes, 0);
+  for (int y = 0; y < picture.height; ++y) {
+    BYTE* row = &rows[static_cast<std::size_t>(picture.height - 1 - y) * stride];
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t rgb = picture.rgb[static_cast<std::size_t>(y) * picture.width + x];
+      row[3 * x] = static_cast<BYTE>(rgb);
+      row[3 * x + 1] = static_cast<BYTE>(rgb >> 8);
+      row[3 * x + 2] = static_cast<BYTE>(rgb >> 16);
+    }
+  }
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
+                       std::fwrite(rows.data(), 1, rows.size(), out) == rows.size();
+  return std::fclose(out) == 0 && written;
 }
 
 }  // namespace sorvel::bench

@@ -27,4 +27,13 @@ std::vector<ShapePicture> shape_pictures();
 // each run left to right: what a picture's region is built from.
 std::vector<RECT> opaque_runs(const ShapePicture& picture, int rows);
 
+// The region of `runs` built through the layer as a shaped button builds
+// it: 2000 rectangles a piece, each piece made with ExtCreateRegion and
+// OR-ed into the result with CombineRgn, top to bottom. The caller owns it.
+HRGN region_in_pieces(const std::vector<RECT>& runs);
+
+// Writes the picture as a plain 24-bit BMP file, rows bottom-up; false when
+// the file cannot be written.
+bool write_bmp24(const ShapePicture& picture, const std::string& path);
+
 }  // namespace sorvel::bench

@@ -2,9 +2,12 @@
 // as a region: one rectangle per run of them in a row, gathered in movable
 // global memory and handed over in pieces of at most 2000 that are OR-ed
 // together, top row first.
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
+#include "sorvel/imagebutton/imagebutton_internal.h"
 #include "sorvel/sorvel.h"
 
 namespace {
@@ -77,18 +80,6 @@ class RunBuffer {
   BYTE* data_ = nullptr;
 };
 
-// Key bounds of one channel: from the key up by the tolerance, cut at 255.
-struct Bounds {
-  BYTE low;
-  BYTE high;
-  bool holds(BYTE value) const { return value >= low && value <= high; }
-};
-
-Bounds bounds_of(std::uint32_t channel, BYTE tolerance) {
-  const std::uint32_t high = channel + tolerance;
-  return {static_cast<BYTE>(channel), static_cast<BYTE>(high <= 255 ? high : 255)};
-}
-
 // The runs of the 32-bit copy as a region; the buffer is freed on return.
 // Null, with every piece already made deleted, when the buffer cannot be
 // had or grown.
@@ -96,32 +87,12 @@ HRGN region_of_copy(HBITMAP copy, LONG width, LONG height, std::uint32_t key, BY
   BITMAP bm32{};
   GetObjectA(copy, sizeof bm32, &bm32);
   while (bm32.bmWidthBytes % 4 != 0) ++bm32.bmWidthBytes;
-  const Bounds red = bounds_of(key & 0xFF, tolerance);
-  const Bounds green = bounds_of((key >> 8) & 0xFF, tolerance);
-  const Bounds blue = bounds_of((key >> 16) & 0xFF, tolerance);
-  // Red first, then green, then blue: the first out of range makes the pixel opaque.
-  auto transparent = [&](std::uint32_t pixel) {
-    return red.holds(static_cast<BYTE>(pixel >> 16)) && green.holds(static_cast<BYTE>(pixel >> 8)) &&
-           blue.holds(static_cast<BYTE>(pixel));
-  };
-
   HRGN result = nullptr;
   RunBuffer runs;
-  bool whole = runs.ready();
-  // The last row in memory is the picture's top row: the copy is bottom-up.
-  const BYTE* row =
-      static_cast<const BYTE*>(bm32.bmBits) + static_cast<std::ptrdiff_t>(bm32.bmHeight - 1) * bm32.bmWidthBytes;
-  for (LONG y = 0; whole && y < height; ++y, row -= bm32.bmWidthBytes) {
-    for (LONG x = 0; whole && x < width; ++x) {
-      const LONG start = x;
-      for (; x < width; ++x) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-        if (transparent(pixel)) break;
-      }
-      if (x > start) whole = runs.add(start, y, x, result);
-    }
-  }
+  sorvel::KeyRuns scan(bm32, width, height, key, tolerance);
+  bool whole = runs.ready() && scan.ready();
+  RECT run;
+  while (whole && scan.next(run)) whole = runs.add(run.left, run.top, run.right, result);
   if (whole) {
     runs.flush(result);
   } else if (result != nullptr) {
@@ -132,6 +103,101 @@ HRGN region_of_copy(HBITMAP copy, LONG width, LONG height, std::uint32_t key, BY
 }
 
 }  // namespace
+
+namespace sorvel {
+
+KeyRuns::KeyRuns(const BITMAP& copy, LONG width, LONG height, std::uint32_t key, BYTE tolerance)
+    : stride_(copy.bmWidthBytes), width_(width), height_(height) {
+  auto bounds_of = [tolerance](std::uint32_t channel) {
+    const std::uint32_t high = channel + tolerance;
+    return Bounds{channel, (high <= 255 ? high : 255) - channel};
+  };
+  red_ = bounds_of(key & 0xFF);
+  green_ = bounds_of((key >> 8) & 0xFF);
+  blue_ = bounds_of((key >> 16) & 0xFF);
+  if (width <= 0 || height <= 0) {
+    height_ = 0;  // no runs
+    return;
+  }
+  // The last row in memory is the picture's top row: the copy is bottom-up.
+  row_ = static_cast<const BYTE*>(copy.bmBits) + static_cast<std::ptrdiff_t>(copy.bmHeight - 1) * stride_;
+  // One word more than the row needs: the bits past its end are marked,
+  // so that a run at the row's end stops there.
+  words_ = static_cast<std::size_t>(width) / 64 + 1;
+  holes_.reset(new (std::nothrow) std::uint64_t[words_]);
+}
+
+void KeyRuns::mark_row() {
+  // Without branches on the pixels, which a picture of noise would
+  // mispredict one time in two: a flag a pixel, in a loop the compiler can
+  // make vector code of, then the flags packed eight at a time.
+  for (std::size_t w = 0; w < words_; ++w) {
+    const LONG first = static_cast<LONG>(w * 64);
+    const LONG count = width_ - first < 64 ? width_ - first : 64;
+    alignas(8) std::uint8_t flags[64];
+    for (LONG i = 0; i < count; ++i) {
+      std::uint32_t value;  // blue in the low byte, red in the third
+      std::memcpy(&value, row_ + static_cast<std::ptrdiff_t>(first + i) * 4, 4);
+      flags[i] = static_cast<std::uint8_t>(((value >> 16 & 0xFF) - red_.low <= red_.span) &
+                                           ((value >> 8 & 0xFF) - green_.low <= green_.span) &
+                                           ((value & 0xFF) - blue_.low <= blue_.span));
+    }
+    for (LONG i = count; i < 64; ++i) flags[i] = 1;  // past the row's end
+    std::uint64_t bits = 0;
+    for (int group = 0; group < 8; ++group) {
+      std::uint64_t eight;
+      std::memcpy(&eight, flags + 8 * group, 8);
+      // Bytes of 0 or 1 into eight bits, the first byte's the lowest.
+      bits |= (eight * 0x0102040810204080u >> 56) << (8 * group);
+    }
+    holes_[w] = bits;
+  }
+  marked_ = true;
+}
+
+// The first x from `from` on whose pixel is a hole (or is not); a hole is
+// always found, past the row's end if not before.
+LONG KeyRuns::next_where(LONG from, bool hole) const {
+  std::size_t w = static_cast<std::size_t>(from) / 64;
+  const std::uint64_t flip = hole ? 0 : ~std::uint64_t{0};
+  std::uint64_t word = (holes_[w] ^ flip) & (~std::uint64_t{0} << (from % 64));
+  while (word == 0) {
+    if (++w == words_) return width_;
+    word = holes_[w] ^ flip;
+  }
+  return static_cast<LONG>(w * 64) + std::countr_zero(word);
+}
+
+bool KeyRuns::next(RECT& run) {
+  while (y_ < height_) {
+    if (!marked_) mark_row();
+    const LONG left = next_where(x_, false);
+    if (left < width_) {
+      // The hole that ends the run is passed over by the next search.
+      x_ = next_where(left, true);
+      run = RECT{left, y_, x_, y_ + 1};
+      return true;
+    }
+    ++y_;
+    x_ = 0;
+    marked_ = false;
+    row_ -= stride_;
+  }
+  return false;
+}
+
+void copy_through_palette(HDC into, HBITMAP picture, HPALETTE palette, LONG width, LONG height) {
+  const HDC copying = CreateCompatibleDC(nullptr);
+  const HGDIOBJ kept_picture = SelectObject(copying, picture);
+  const HPALETTE kept_palette = SelectPalette(copying, palette, TRUE);
+  RealizePalette(copying);
+  BitBlt(into, 0, 0, width, height, copying, 0, 0, SRCCOPY);
+  SelectPalette(copying, kept_palette, FALSE);
+  SelectObject(copying, kept_picture);
+  DeleteDC(copying);
+}
+
+}  // namespace sorvel
 
 HRGN BITMAPTOREGION(std::string_view BMPNAME, std::uint32_t TRANSCOLOR, std::uint8_t TOLERANCE) {
   // The channels come out of the colour as a signed 32-bit number.
@@ -150,16 +216,7 @@ HRGN BITMAPTOREGION(std::string_view BMPNAME, std::uint32_t TRANSCOLOR, std::uin
     const HBITMAP copy = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (copy != nullptr) {
       const HGDIOBJ kept = SelectObject(memory, copy);
-      // The picture into 32 bits, through its palette.
-      const HDC copying = CreateCompatibleDC(nullptr);
-      const HGDIOBJ kept_picture = SelectObject(copying, bitmap);
-      const HPALETTE kept_palette = SelectPalette(copying, palette, TRUE);
-      RealizePalette(copying);
-      BitBlt(memory, 0, 0, bm.bmWidth, bm.bmHeight, copying, 0, 0, SRCCOPY);
-      SelectPalette(copying, kept_palette, FALSE);
-      SelectObject(copying, kept_picture);
-      DeleteDC(copying);
-
+      sorvel::copy_through_palette(memory, bitmap, palette, bm.bmWidth, bm.bmHeight);
       result = region_of_copy(copy, bm.bmWidth, bm.bmHeight, TRANSCOLOR, TOLERANCE);
       SelectObject(memory, kept);
       DeleteObject(copy);

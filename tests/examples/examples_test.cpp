@@ -1,12 +1,17 @@
 // The examples as programs: each draws its first frames, the lit box turns
-// under a left drag and shows its two status-bar parts, and Escape ends
+// under a left drag and shows its two status-bar parts, the image buttons
+// show their pictures and each click changes the scene, and Escape ends
 // each with exit status 0 and no box shown.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/demo_process.h"
+#include "tests/support/bmp_pictures.h"
 #include "tests/support/eventually.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_files.h"
@@ -117,6 +122,54 @@ TEST_F(Examples, LitBoxShowsItsTexturedBoxTurnsItAndHasTwoStatusParts) {
 
   x_.drag(1, 400, 300, 460, 300);
   EXPECT_TRUE(eventually([&] { return middle(client_area(window)) != box; })) << "a left drag turns the box";
+  end_with_escape(program);
+}
+
+TEST_F(Examples, ImageButtonsShowTheirPicturesAndEachClickChangesTheScene) {
+  DemoProcess program(SORVEL_EXAMPLE_IMAGE_BUTTONS, folder_.path());
+  const Window window = start(program, "Sorvel image buttons");
+  ASSERT_NE(window, 0u);
+  // The buttons are the client area's child windows, left to right.
+  std::vector<Window> buttons;
+  EXPECT_TRUE(eventually([&] {
+    const auto client = x_.children(window);
+    buttons = client.size() == 1 ? x_.viewable_children(client.front()) : std::vector<Window>{};
+    return buttons.size() == 3;
+  })) << "three buttons";
+  ASSERT_EQ(buttons.size(), 3u);
+  std::sort(buttons.begin(), buttons.end(),
+            [&](Window a, Window b) { return x_.screen_position(a).x < x_.screen_position(b).x; });
+  auto shown = [&](Window button) {
+    const POINT at = x_.screen_position(button);
+    return sorvel::testing::grab(x_.display(), x_.root(), RECT{at.x, at.y, at.x + 64, at.y + 64});
+  };
+
+  const char* const names[] = {"round", "star", "ring"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    const auto normal = sorvel::testing::load_picture(
+        std::filesystem::path(SORVEL_EXAMPLE_IMAGE_BUTTONS).parent_path() / (std::string(names[i]) + "N.BMP"));
+    ASSERT_TRUE(normal.has_value());
+    // Its picture wherever the picture is not magenta.
+    EXPECT_TRUE(eventually([&] {
+      const Pixels p = shown(buttons[i]);
+      for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+          const COLORREF c = normal->at(x, y);
+          const std::uint32_t rgb = GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+          if (rgb != 0xFF00FF && p.at(x, y) != rgb) return false;
+        }
+      }
+      return true;
+    })) << "the normal picture shows";
+
+    // The colour, the shape, then the spin: each click shows another solid.
+    const Pixels before = middle(client_area(window));
+    const POINT at = x_.screen_position(buttons[i]);
+    x_.move_pointer(at.x + 32, at.y + 8);
+    x_.click(1);
+    EXPECT_TRUE(eventually([&] { return middle(client_area(window)) != before; })) << "the click changed the scene";
+  }
   end_with_escape(program);
 }
 

@@ -60,12 +60,16 @@ run_example() {
 export -f run_example
 
 # The examples of one consumer folder, on one virtual X server; the lit box
-# among the demo's pictures.
+# among the demo's pictures, the image buttons among their own.
 #   run_examples BIN-FOLDER XSHOT PICTURE-FOLDER
 run_examples() {
   SORVEL_XVFB_SCREEN=1024x768x24 "$top/tests/support/with_xvfb.sh" bash -c '
     set -e
     run_example "$1/minimal" "Sorvel minimal" "$2" 333333
+    for picture in round star ring; do
+      [ -f "$1/${picture}N.BMP" ] || { echo "no ${picture}N.BMP beside image_buttons" >&2; exit 1; }
+    done
+    run_example "$1/image_buttons" "Sorvel image buttons" "$2" 1a1f2e
     cd "$3" && run_example "$1/lit_box" "Sorvel lit box" "$2" 262640
   ' run "$1" "$2" "$3"
 }

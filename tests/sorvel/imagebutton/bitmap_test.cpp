@@ -323,6 +323,37 @@ TEST_F(ImagePictures, PiecesOfTwoThousandRunsMakeOneRegion) {
   }
 }
 
+// Rows of every width around the scan's 64-pixel steps, with single holes
+// and single opaque pixels at every place near a step's edge, and noise.
+TEST_F(ImagePictures, RunsEndWhereTheirPixelsDoInRowsOfAnyWidth) {
+  constexpr DWORD k = 0xFF00FF;
+  constexpr DWORD o = 0x336699;
+  std::mt19937 random(12);
+  for (int width : {1, 2, 63, 64, 65, 127, 128, 129, 200}) {
+    std::vector<std::vector<DWORD>> rows = {std::vector<DWORD>(width, o), std::vector<DWORD>(width, k)};
+    for (int at : {0, 1, 62, 63, 64, 65, 127, 128, width - 2, width - 1}) {
+      if (at < 0 || at >= width) continue;
+      rows.push_back(std::vector<DWORD>(width, o));
+      rows.back()[at] = k;
+      rows.push_back(std::vector<DWORD>(width, k));
+      rows.back()[at] = o;
+    }
+    for (int i = 0; i < 4; ++i) {
+      rows.emplace_back();
+      for (int x = 0; x < width; ++x) rows.back().push_back(random() % 2 == 0 ? k : o);
+    }
+    std::vector<std::vector<bool>> opaque;
+    for (const auto& row : rows) {
+      opaque.emplace_back();
+      for (DWORD v : row) opaque.back().push_back(v != k);
+    }
+    const HRGN region = BITMAPTOREGION(write_rgb("widths.bmp", rows), kMagenta, 1);
+    SCOPED_TRACE(width);
+    expect_region_of(region, rows, opaque);
+    DeleteObject(region);
+  }
+}
+
 TEST_F(ImagePictures, EveryFailureExitLeavesNothingBehind) {
   // 150 runs in 200 x 2 pixels: 1200 bytes at 24 bits, 1600 at 32.
   const std::string file = write_rgb("small.bmp", picture_of_runs(150));

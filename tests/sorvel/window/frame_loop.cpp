@@ -31,4 +31,14 @@ void frames_until_idle() {
   while (PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE)) frame();
 }
 
+LRESULT record_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  recorded_commands().push_back({window, message, wparam, lparam});
+  return 1;
+}
+
+std::vector<Command>& recorded_commands() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
 }  // namespace sorvel::testing

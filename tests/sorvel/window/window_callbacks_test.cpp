@@ -14,23 +14,13 @@
 
 namespace {
 
-struct Command {
-  HWND window;
-  UINT message;
-  WPARAM wparam;
-  LPARAM lparam;
-  bool operator==(const Command&) const = default;
-};
+using sorvel::testing::Command;
+using sorvel::testing::record_command;
 
 int g_menu_bars = 0;
 bool g_menu_bar_had_window = false;
 int g_context_menus = 0;
-std::vector<Command> g_commands;
-
-LRESULT record_command(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  g_commands.push_back({window, message, wparam, lparam});
-  return 1;
-}
+std::vector<Command>& g_commands = sorvel::testing::recorded_commands();
 
 class MenuCallbacks : public ::testing::Test {
  protected:
