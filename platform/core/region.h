@@ -51,6 +51,9 @@ class Region {
   void translate(int dx, int dy);
 
  private:
+  // Takes `count` stored rectangles as this region's boxes when they are
+  // already canonical bands; false, with nothing changed, when not.
+  bool adopt_if_banded(const void* bytes, std::size_t count);
   // Room for `count` boxes in pixman's block; false when it cannot be had.
   bool reserve(std::size_t count);
   // Banded boxes lying wholly below, after reserve().

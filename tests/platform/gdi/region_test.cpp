@@ -118,6 +118,49 @@ TEST_F(Regions, RandomRectanglesInAnyOrderMakeTheirUnion) {
   }
 }
 
+// Rectangles that are already a region's bands are taken as they are; any
+// that are not (touching, overlapping, out of order, a band repeating the
+// one above) must come out exactly as their union made one at a time.
+TEST_F(Regions, RectanglesMadeAtOnceGiveTheCanonicalBandsOfTheirUnion) {
+  struct Case {
+    const char* name;
+    std::vector<RECT> rects;
+  };
+  std::mt19937 random(23);
+  Pixels noise(kSide * kSide);
+  for (int i = 0; i < kSide * kSide; ++i) noise[i] = random() % 2 == 0;
+  const Case cases[] = {
+      {"a scan's runs", runs_of(noise)},
+      {"one rectangle", {{2, 3, 9, 4}}},
+      {"touching in a band", {{0, 0, 2, 1}, {2, 0, 4, 1}}},
+      {"out of order in a band", {{5, 0, 7, 1}, {0, 0, 2, 1}}},
+      {"a band repeating the one above", {{0, 0, 2, 1}, {4, 0, 6, 1}, {0, 1, 2, 2}, {4, 1, 6, 2}, {1, 2, 3, 3}}},
+      {"the last band repeating the one above", {{0, 0, 1, 1}, {3, 0, 4, 1}, {0, 1, 1, 2}, {3, 1, 4, 2}}},
+      {"the same spans a row apart", {{0, 0, 2, 1}, {0, 2, 2, 3}}},
+      {"bands overlapping", {{0, 0, 2, 2}, {0, 1, 3, 3}}},
+      {"one top, two bottoms", {{0, 0, 2, 1}, {3, 0, 5, 2}}},
+      {"an inside-out one among them", {{0, 0, 2, 1}, {5, 1, 3, 2}, {0, 2, 1, 3}}},
+  };
+  for (const Case& c : cases) {
+    const HRGN at_once = region_of(c.rects);
+    const HRGN one_by_one = region_of({});
+    for (const RECT& r : c.rects) {
+      if (r.left >= r.right || r.top >= r.bottom) continue;
+      const HRGN single = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+      CombineRgn(one_by_one, one_by_one, single, RGN_OR);
+      DeleteObject(single);
+    }
+    const std::vector<RECT> got = rects_of(at_once), wanted = rects_of(one_by_one);
+    ASSERT_EQ(got.size(), wanted.size()) << c.name;
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(EqualRect(&got[i], &wanted[i])) << c.name << ", box " << i;
+    RECT got_box, wanted_box;
+    EXPECT_EQ(GetRgnBox(at_once, &got_box), GetRgnBox(one_by_one, &wanted_box)) << c.name;
+    EXPECT_TRUE(EqualRect(&got_box, &wanted_box)) << c.name;
+    DeleteObject(at_once);
+    DeleteObject(one_by_one);
+  }
+}
+
 TEST_F(Regions, PiecesOredTopToBottomOrInAnyOrderEqualTheRegionMadeAtOnce) {
   std::mt19937 random(5);
   for (int round = 0; round < 10; ++round) {
