@@ -44,8 +44,7 @@ class RunBuffer {
       data_ = grown != nullptr ? static_cast<BYTE*>(GlobalLock(memory_)) : nullptr;
       if (data_ == nullptr) return false;
     }
-    RECT run;
-    SetRect(&run, left, top, right, top + 1);
+    const RECT run{left, top, right, top + 1};
     RGNDATAHEADER& h = header();
     std::memcpy(data_ + kHeaderBytes + SIZE_T{16} * h.nCount, &run, sizeof run);
     if (left < h.rcBound.left) h.rcBound.left = left;

@@ -32,7 +32,8 @@ TEST_F(GlobalMemory, AMovableBlockIsReachedByLockingAndKeepsItsBytesWhenItMoves)
   EXPECT_EQ(GlobalReAlloc(block, 1632, GMEM_MOVEABLE), nullptr) << "a locked block cannot move";
   EXPECT_FALSE(GlobalUnlock(block)) << "unlocked now";
 
-  for (SIZE_T size : {SIZE_T{1632}, SIZE_T{3232}, SIZE_T{16}}) {
+  // Large sizes are kept apart from small ones: through one and back.
+  for (SIZE_T size : {SIZE_T{1632}, SIZE_T{3232}, SIZE_T{9} << 20, SIZE_T{16}}) {
     ASSERT_EQ(GlobalReAlloc(block, size, GMEM_MOVEABLE), block) << "the handle stays";
     EXPECT_EQ(GlobalSize(block), size);
     const auto* moved = static_cast<const BYTE*>(GlobalLock(block));
