@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes, as a BMP file, to BITMAPTOREGION with the image
 // button's key (magenta, tolerance 1). Whatever region it returns must hold
 // exactly the picture's pixels whose colours, as the decoder gives them,
-// are not of the key, and nothing outside the picture; bytes the decoder
-// refuses must give no region.
+// are not of the key, each pixel in one rectangle, nothing outside the
+// picture; bytes the decoder refuses must give no region.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/dib_pixels.h"
 #include "platform/core/images/bmp_decode.h"
@@ -75,15 +77,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (region == nullptr) std::abort();  // no region of a picture the decoder reads
-  RECT box;
-  if (GetRgnBox(region, &box) != NULLREGION &&
-      (box.left < 0 || box.top < 0 || box.right > image->width || box.bottom > image->height)) {
-    std::abort();  // reaches outside the picture
+  // The region's rectangles, drawn once each: none may reach outside the
+  // picture or overlap another.
+  const DWORD bytes = GetRegionData(region, 0, nullptr);
+  std::vector<BYTE> block(bytes);
+  if (bytes < sizeof(RGNDATAHEADER) || GetRegionData(region, bytes, reinterpret_cast<RGNDATA*>(block.data())) != bytes) {
+    std::abort();
+  }
+  RGNDATAHEADER header;
+  std::memcpy(&header, block.data(), sizeof header);
+  const auto width = static_cast<std::size_t>(image->width);
+  std::vector<std::uint8_t> covered(width * static_cast<std::size_t>(image->height), 0);
+  for (DWORD i = 0; i < header.nCount; ++i) {
+    RECT r;
+    std::memcpy(&r, block.data() + sizeof header + i * sizeof r, sizeof r);
+    if (r.left < 0 || r.top < 0 || r.right > image->width || r.bottom > image->height || r.left >= r.right ||
+        r.top >= r.bottom) {
+      std::abort();  // outside the picture, or not a rectangle
+    }
+    for (LONG y = r.top; y < r.bottom; ++y) {
+      for (LONG x = r.left; x < r.right; ++x) {
+        if (covered[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]++ != 0) std::abort();
+      }
+    }
   }
   for (LONG y = 0; y < image->height; ++y) {
     for (LONG x = 0; x < image->width; ++x) {
       const bool opaque = !is_key(platform::core::read_pixel(*image, x, y));
-      if ((PtInRegion(region, x, y) != FALSE) != opaque) std::abort();
+      if ((covered[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] != 0) != opaque) std::abort();
+    }
+  }
+  // Spot checks that hit-testing agrees with the rectangles.
+  for (LONG y = 0; y < image->height; y += 1 + image->height / 8) {
+    for (LONG x = 0; x < image->width; x += 1 + image->width / 8) {
+      const bool inside = covered[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] != 0;
+      if ((PtInRegion(region, x, y) != FALSE) != inside) std::abort();
     }
   }
   DeleteObject(region);
