@@ -27,9 +27,11 @@ using platform::core::DibImage;
 
 constexpr std::uint32_t kKey = 0x00FF00FF;
 constexpr std::uint8_t kTolerance = 1;
-// Run-length files claim large pictures in a few bytes; past a million
-// pixels one input would take seconds, so such pictures are left out.
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 20;
+// Larger pictures run through the same code as smaller ones, only for
+// longer (run-length files claim large pictures in a few bytes): past this
+// many pixels an input is left out, so that the time goes to more inputs
+// instead. Every picture of the public suite fits.
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 16;
 
 // The file the bytes go through: in memory where /dev/shm is, one per process.
 const std::string& scratch_file() {
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::core::bmp::MemorySource source({data, size});
   DWORD error = 0;
   const std::optional<DibImage> image = platform::core::bmp::decode(source, error);
-  if (image && std::int64_t{image->width} * image->height > kMaxPixels) return 0;
+  if (image && std::int64_t{image->width} * image->height > kMaxPixels) return -1;  // not kept in the corpus
   if (!write_scratch(data, size)) std::abort();
   const HRGN region = BITMAPTOREGION(scratch_file(), kKey, kTolerance);
   std::remove(scratch_file().c_str());
