@@ -28,8 +28,8 @@ Region Region::from_stored_rects(const void* bytes, std::size_t count) {
   static_assert(sizeof(RECT) == sizeof(pixman_box32_t));  // left, top, right, bottom: x1, y1, x2, y2
   Region made;
   if (count == 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max())) return made;
-  // Rectangles that already are a region's bands (a scan's runs, region
-  // data read back) are taken as they are; pixman would sort them again.
+  // Rectangles already in band order (a scan's runs, region data read
+  // back) are taken as they come; pixman would sort them again.
   if (made.adopt_if_banded(bytes, count)) return made;
   std::vector<pixman_box32_t> boxes(count);
   std::memcpy(boxes.data(), bytes, count * sizeof(pixman_box32_t));
@@ -226,46 +226,52 @@ bool Region::adopt_if_banded(const void* bytes, std::size_t count) {
       std::malloc(sizeof(pixman_region32_data_t) + count * sizeof(pixman_box32_t)));
   if (data == nullptr) return false;
   pixman_box32_t* boxes = boxes_of(data);
-  std::memcpy(boxes, bytes, count * sizeof(pixman_box32_t));
-  // Canonical bands: boxes well formed; within a band the same top and
-  // bottom, left to right with gaps between; bands top to bottom without
-  // overlap, and touching bands not of the same spans (they would be one).
-  pixman_box32_t extents = boxes[0];
-  std::size_t band = 0, previous_band = 0;
+  const auto* stored = static_cast<const BYTE*>(bytes);
+  // Bands as a region keeps them: boxes well formed; within a band the same
+  // top and bottom, left to right with gaps between; bands top to bottom
+  // without overlap. A band of the same spans as the one it touches above
+  // is folded into it, as pixman does (a scan's repeated rows).
+  std::size_t written = 0, band = 0, above = count;  // `above`: none yet
+  auto close_band = [&] {
+    const std::size_t size = written - band;
+    if (above != count && band - above == size && boxes[above].y2 == boxes[band].y1 &&
+        same_spans(boxes + above, boxes + band, size)) {
+      for (std::size_t i = above; i < band; ++i) boxes[i].y2 = boxes[band].y2;
+      written = band;
+    } else {
+      above = band;
+    }
+  };
+  pixman_box32_t extents{0, 0, 0, 0};
   bool banded = true;
   for (std::size_t i = 0; i < count && banded; ++i) {
-    const pixman_box32_t& box = boxes[i];
+    pixman_box32_t box;
+    std::memcpy(&box, stored + i * sizeof box, sizeof box);
     banded = box.x1 < box.x2 && box.y1 < box.y2;
+    if (!banded) break;
+    if (written == 0) {
+      extents = box;
+    } else if (box.y1 == boxes[band].y1) {
+      banded = box.y2 == boxes[band].y2 && box.x1 > boxes[written - 1].x2;
+    } else {
+      banded = box.y1 >= boxes[band].y2;
+      close_band();
+      band = written;
+    }
     extents.x1 = std::min(extents.x1, box.x1);
     extents.x2 = std::max(extents.x2, box.x2);
-    if (i == 0 || !banded) continue;
-    const pixman_box32_t& before = boxes[i - 1];
-    if (box.y1 == before.y1) {
-      banded = box.y2 == before.y2 && box.x1 > before.x2;
-      continue;
-    }
-    banded = box.y1 >= before.y2;
-    // The band that `before` ends is complete: it may not repeat the one above.
-    if (banded && band > 0 && boxes[band].y1 == boxes[band - 1].y2 && band - previous_band == i - band &&
-        same_spans(boxes + previous_band, boxes + band, i - band)) {
-      banded = false;
-    }
-    previous_band = band;
-    band = i;
-  }
-  if (banded && band > 0 && boxes[band].y1 == boxes[band - 1].y2 && band - previous_band == count - band &&
-      same_spans(boxes + previous_band, boxes + band, count - band)) {
-    banded = false;
+    boxes[written++] = box;
   }
   if (!banded) {
     std::free(data);
     return false;
   }
+  close_band();
   pixman_region32_fini(&region_);
   extents.y1 = boxes[0].y1;
-  extents.y2 = boxes[count - 1].y2;
+  extents.y2 = boxes[written - 1].y2;
   region_.extents = extents;
-  data->numRects = static_cast<long>(count);
+  data->numRects = static_cast<long>(written);
   data->size = static_cast<long>(count);
   region_.data = data;
   settle_single_box();

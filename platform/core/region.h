@@ -52,7 +52,8 @@ class Region {
 
  private:
   // Takes `count` stored rectangles as this region's boxes when they are
-  // already canonical bands; false, with nothing changed, when not.
+  // already in band order (repeated bands folded); false, with nothing
+  // changed, when not.
   bool adopt_if_banded(const void* bytes, std::size_t count);
   // Room for `count` boxes in pixman's block; false when it cannot be had.
   bool reserve(std::size_t count);

@@ -136,6 +136,8 @@ TEST_F(Regions, RectanglesMadeAtOnceGiveTheCanonicalBandsOfTheirUnion) {
       {"out of order in a band", {{5, 0, 7, 1}, {0, 0, 2, 1}}},
       {"a band repeating the one above", {{0, 0, 2, 1}, {4, 0, 6, 1}, {0, 1, 2, 2}, {4, 1, 6, 2}, {1, 2, 3, 3}}},
       {"the last band repeating the one above", {{0, 0, 1, 1}, {3, 0, 4, 1}, {0, 1, 1, 2}, {3, 1, 4, 2}}},
+      {"three rows alike, then another", {{0, 0, 2, 1}, {0, 1, 2, 2}, {0, 2, 2, 3}, {1, 3, 2, 4}}},
+      {"a row alike in its first span only", {{0, 0, 2, 1}, {4, 0, 5, 1}, {0, 1, 2, 2}, {4, 1, 6, 2}}},
       {"the same spans a row apart", {{0, 0, 2, 1}, {0, 2, 2, 3}}},
       {"bands overlapping", {{0, 0, 2, 2}, {0, 1, 3, 3}}},
       {"one top, two bottoms", {{0, 0, 2, 1}, {3, 0, 5, 2}}},
