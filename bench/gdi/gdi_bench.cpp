@@ -100,8 +100,14 @@ void print_ratios(sorvel::bench::Times& ms, const std::vector<RegionCase>& cases
     if (layer == 0 || pixman == 0) continue;
     std::printf("%-22s %10zu %10.3f %10.3f  %.2f\n", c.name.c_str(), c.runs.size(), layer, pixman, layer / pixman);
   }
+  // Growth beside pixman's own in the same run: both are linear in the
+  // rectangles, so the memory the larger region spills into shows in each.
   const double half = ms["noise_2048_top512/layer_pieces"], whole = ms["noise_2048_top1024/layer_pieces"];
-  if (half > 0 && whole > 0) std::printf("noise: top 1024 rows / top 512 rows: %.2f\n", whole / half);
+  const double pixman_half = ms["noise_2048_top512/pixman_at_once"], pixman_whole = ms["noise_2048_top1024/pixman_at_once"];
+  if (half > 0 && whole > 0 && pixman_half > 0 && pixman_whole > 0) {
+    std::printf("noise: top 1024 rows / top 512 rows: %.2f (pixman at once: %.2f)\n", whole / half,
+                pixman_whole / pixman_half);
+  }
   const double blit = ms["blit_8_into_32"], floor = ms["memcpy_32"];
   if (blit > 0 && floor > 0) std::printf("BitBlt 8 into 32 bits: %.0f%% of memcpy's speed\n", 100.0 * floor / blit);
 }
