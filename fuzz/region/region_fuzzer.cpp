@@ -90,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memcpy(&header, block.data(), sizeof header);
   const auto width = static_cast<std::size_t>(image->width);
   std::vector<std::uint8_t> covered(width * static_cast<std::size_t>(image->height), 0);
+  auto cell = [&](LONG x, LONG y) -> std::uint8_t& {
+    return covered[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+  };
   for (DWORD i = 0; i < header.nCount; ++i) {
     RECT r;
     std::memcpy(&r, block.data() + sizeof header + i * sizeof r, sizeof r);
@@ -99,20 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (LONG y = r.top; y < r.bottom; ++y) {
       for (LONG x = r.left; x < r.right; ++x) {
-        if (covered[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]++ != 0) std::abort();
+        if (cell(x, y)++ != 0) std::abort();
       }
     }
   }
   for (LONG y = 0; y < image->height; ++y) {
     for (LONG x = 0; x < image->width; ++x) {
       const bool opaque = !is_key(platform::core::read_pixel(*image, x, y));
-      if ((covered[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] != 0) != opaque) std::abort();
+      if ((cell(x, y) != 0) != opaque) std::abort();
     }
   }
   // Spot checks that hit-testing agrees with the rectangles.
   for (LONG y = 0; y < image->height; y += 1 + image->height / 8) {
     for (LONG x = 0; x < image->width; x += 1 + image->width / 8) {
-      const bool inside = covered[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] != 0;
+      const bool inside = cell(x, y) != 0;
       if ((PtInRegion(region, x, y) != FALSE) != inside) std::abort();
     }
   }
