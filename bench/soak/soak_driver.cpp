@@ -216,7 +216,8 @@ class Soak {
     std::map<std::string, long> kinds;
     for (long i = 0; i < count; ++i) {
       if (XResGetClientPid(&ids[i]) != pid_) continue;
-      const XID client = ids[i].spec.client;
+      const auto& [who, id_length, id_value] = ids[i];  // the client, and what its id says of it
+      const XID client = who.client;
       int types = 0;
       XResType* list = nullptr;
       if (XResQueryClientResources(d, client, &types, &list) != 0) {  // 1 when answered, unlike the ids query
