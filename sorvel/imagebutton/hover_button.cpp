@@ -38,12 +38,11 @@ HDC picture_dc(HBITMAP picture, HPALETTE palette) {
   return dc;
 }
 
-// Whether a DC holds a picture of its own rather than a memory DC's first bitmap.
+// Whether a DC holds a picture of its own rather than a memory DC's first
+// bitmap: the pictures are DIB sections, that bitmap is not.
 bool holds_picture(HDC dc) {
-  const HDC fresh = CreateCompatibleDC(nullptr);
-  const HGDIOBJ first = GetCurrentObject(fresh, OBJ_BITMAP);
-  DeleteDC(fresh);
-  return dc != nullptr && GetCurrentObject(dc, OBJ_BITMAP) != first;
+  BITMAP bm{};
+  return dc != nullptr && GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof bm, &bm) != 0 && bm.bmBits != nullptr;
 }
 
 void on_create(HWND button) {
@@ -133,7 +132,7 @@ void on_paint(HWND button) {
 // The region is in window coordinates, the mouse in client coordinates;
 // they differ only for a button with a frame.
 POINT window_point(HWND button, LPARAM position) {
-  POINT p{static_cast<LONG>(position & 0xFFFF), static_cast<LONG>((position >> 16) & 0xFFFF)};
+  POINT p{GET_X_LPARAM(position), GET_Y_LPARAM(position)};  // signed: left of or above the button while captured
   RECT outer;
   POINT client_corner{0, 0};
   GetWindowRect(button, &outer);

@@ -187,6 +187,21 @@ TEST_F(ButtonsOnTheGlWindow, APressInAHoleGoesToTheGlWindowAndTheButtonPostsNoth
   EXPECT_TRUE(shows(first_, kNormal));
 }
 
+TEST_F(ButtonsOnTheGlWindow, AStateWithoutItsPictureShowsTheNormalOne) {
+  folder_->write("loneN.BMP", sorvel::testing::rgb24_bmp(kNormal));  // no hover or pressed picture
+  BMPTYPE = (folder_->path() / "lone").string();
+  const HWND lone = make_button(kSecondId + 1, 300, 120);
+  BMPTYPE = (folder_->path() / "button").string();
+  ASSERT_NE(lone, nullptr);
+  EXPECT_TRUE(frames_until([&] { return shows(lone, kNormal); }));
+  const POINT inside = screen_point(lone, kInside);
+  probe.move_pointer(inside.x, inside.y);
+  EXPECT_TRUE(frames_until([&] { return state_of(lone) == 2; })) << "hovered";
+  frames_until_idle();
+  EXPECT_TRUE(shows(lone, kNormal)) << "the normal picture, not an empty one";
+  DestroyWindow(lone);
+}
+
 TEST_F(ButtonsOnTheGlWindow, TwoButtonsOfOnePrefixLookAlike) {
   const Pixels first = shown(first_);
   EXPECT_EQ(first.width, kWidth) << "the picture's size";
