@@ -75,10 +75,15 @@ constexpr int kBlitSide = 1024;
 void blit_8_into_32(benchmark::State& state) {
   const HDC from = CreateCompatibleDC(nullptr);
   const HDC to = CreateCompatibleDC(nullptr);
-  SelectObject(from, section(kBlitSide, 8));
-  SelectObject(to, section(kBlitSide, 32));
+  const HGDIOBJ kept_from = SelectObject(from, section(kBlitSide, 8));
+  const HGDIOBJ kept_to = SelectObject(to, section(kBlitSide, 32));
   for (auto _ : state) benchmark::DoNotOptimize(BitBlt(to, 0, 0, kBlitSide, kBlitSide, from, 0, 0, SRCCOPY));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kBlitSide * kBlitSide * 4);
+  // The benchmark runs this more than once: nothing may stay behind.
+  DeleteObject(SelectObject(from, kept_from));
+  DeleteObject(SelectObject(to, kept_to));
+  DeleteDC(from);
+  DeleteDC(to);
 }
 
 void memcpy_32(benchmark::State& state) {
