@@ -48,11 +48,27 @@ run_example() {
     wait "$pid" || true
     return 1
   fi
+  local focused=""
   for _ in $(seq 1 1200); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && break
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && { focused=1; break; }
     sleep 0.05
   done
+  if [ -z "$focused" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" || true
+    echo "'$title' never had the keyboard" >&2
+    return 1
+  fi
   xdotool key Escape
+  # Escape ends it; a program still running after the deadline has failed.
+  for _ in $(seq 1 1200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    echo "'$title' did not end on Escape" >&2
+  fi
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || echo "$program ended with status $status" >&2
   return "$status"

@@ -32,7 +32,7 @@ class Gdi : public ::testing::Test {
   // bitmap is in one DC at a time).
   HDC dc_with(const Section& section) {
     const HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, section.bitmap);
+    EXPECT_NE(SelectObject(dc, section.bitmap), nullptr) << "a bitmap is in one DC at a time";
     dcs_.push_back(dc);
     return dc;
   }
@@ -129,8 +129,11 @@ TEST_F(Gdi, BlitsBetweenOtherFormatsGoThroughTheColour) {
 TEST_F(Gdi, OnlyCopyingIsARasterOperation) {
   const Section a = make_section(4, 4, 32);
   const Section b = make_section(4, 4, 32);
-  EXPECT_FALSE(BitBlt(dc_with(a), 0, 0, 4, 4, dc_with(b), 0, 0, 0x00EE0086));  // SRCPAINT
-  EXPECT_FALSE(BitBlt(dc_with(a), 0, 0, 4, 4, GetDC(nullptr), 0, 0, SRCCOPY)) << "no bitmap to copy from";
+  const HDC target = dc_with(a);
+  EXPECT_FALSE(BitBlt(target, 0, 0, 4, 4, dc_with(b), 0, 0, 0x00EE0086));  // SRCPAINT
+  const HDC screen = GetDC(nullptr);
+  EXPECT_FALSE(BitBlt(target, 0, 0, 4, 4, screen, 0, 0, SRCCOPY)) << "no bitmap to copy from";
+  ReleaseDC(nullptr, screen);
 }
 
 class FillAtEveryDepth : public Gdi, public ::testing::WithParamInterface<WORD> {};

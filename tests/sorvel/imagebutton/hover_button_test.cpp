@@ -168,7 +168,8 @@ TEST_P(StateMachine, StatesCaptureRepaintsAndClicksFollowTheMouse) {
     RECT update;
     EXPECT_EQ(GetUpdateRect(button, &update, FALSE) != FALSE, step.repainted);
     if (step.repainted) {
-      EXPECT_EQ(update.right * update.bottom, 20 * 10) << "the whole button";
+      const RECT whole{0, 0, 20, 10};
+      EXPECT_TRUE(EqualRect(&update, &whole)) << "the whole button";
     }
     ValidateRect(button, nullptr);
   }
