@@ -66,8 +66,22 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     Bitmap* into = d.find<Bitmap>(to->bitmap);
     if (into == nullptr) return FALSE;
     if (!cut(target, at, RECT{0, 0, into->width, into->height})) return TRUE;
-    platform::core::copy_pixels(*from, at.x, at.y, *into, target.left, target.top, target.right - target.left,
-                                target.bottom - target.top);
+    const LONG w = target.right - target.left;
+    const LONG h = target.bottom - target.top;
+    if (from != into) {
+      platform::core::copy_pixels(*from, at.x, at.y, *into, target.left, target.top, w, h);
+      return TRUE;
+    }
+    // Within one picture the areas may overlap: the source is set aside first.
+    DWORD error = 0;
+    std::optional<DibImage> area = platform::core::make_dib(w, -h, from->bits_per_pixel, from->compression,
+                                                            from->masks, from->color_table, error);
+    if (!area) {
+      platform::core::set_last_error(error);
+      return FALSE;
+    }
+    platform::core::copy_pixels(*from, at.x, at.y, *area, 0, 0, w, h);
+    platform::core::copy_pixels(*area, 0, 0, *into, target.left, target.top, w, h);
     return TRUE;
   }
   std::optional<Region> area = platform::core::drawable_area(*to);

@@ -126,6 +126,28 @@ TEST_F(Gdi, BlitsBetweenOtherFormatsGoThroughTheColour) {
   for (int x = 0; x < 5; ++x) EXPECT_EQ(colour_at(indexed, x, 0), nearest[x]) << x;
 }
 
+// Within one picture, source and target may overlap in either direction.
+TEST_F(Gdi, ABlitWithinOnePictureCopiesWhatWasThereBefore) {
+  for (const WORD depth : {WORD{4}, WORD{32}}) {
+    for (const POINT shift : {POINT{0, 3}, POINT{0, -3}, POINT{2, 1}, POINT{-2, -1}}) {
+      const Section picture = make_section(12, 10, depth);
+      fill_noise(picture, 7);
+      const Section before = make_section(12, 10, depth);
+      fill_noise(before, 7);
+      const HDC dc = dc_with(picture);
+      ASSERT_TRUE(BitBlt(dc, 2 + shift.x, 3 + shift.y, 8, 5, dc, 2, 3, SRCCOPY));
+      for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 12; ++x) {
+          const int sx = x - shift.x, sy = y - shift.y;
+          const bool copied = sx >= 2 && sx < 10 && sy >= 3 && sy < 8;
+          ASSERT_EQ(colour_at(picture, x, y), colour_at(before, copied ? sx : x, copied ? sy : y))
+              << depth << " bits, shift (" << shift.x << ", " << shift.y << "), pixel (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Gdi, OnlyCopyingIsARasterOperation) {
   const Section a = make_section(4, 4, 32);
   const Section b = make_section(4, 4, 32);
