@@ -6,9 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "platform/core/images/bmp_decode.h"
@@ -20,7 +17,7 @@ namespace platform::core {
 namespace {
 
 // Far above any real cursor: 64 frames of 256 × 256 at 32 bits take 17 MB.
-constexpr std::uintmax_t kMaxCursorFileBytes = std::uintmax_t{32} << 20;
+constexpr std::uint64_t kMaxCursorFileBytes = std::uint64_t{32} << 20;
 
 DWORD error_of(int code) {
   switch (code) {
@@ -66,44 +63,62 @@ class FileSource final : public bmp::Source {
   bool failed_ = false;
 };
 
+// A regular file open for reading, closed with this object. Opened without
+// blocking, so that a pipe of that name is refused rather than waited on.
+class RegularFile {
+ public:
+  RegularFile(const char* path, DWORD& error) : descriptor_(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    struct stat status {};
+    if (descriptor_ < 0) {
+      error = error_of(errno);
+    } else if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      error = ERROR_ACCESS_DENIED;
+      ::close(descriptor_);
+      descriptor_ = -1;
+    } else {
+      size_ = static_cast<std::uint64_t>(status.st_size);
+    }
+  }
+  ~RegularFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  bool is_open() const { return descriptor_ >= 0; }
+  FileSource source() const { return FileSource(descriptor_, size_); }
+
+ private:
+  int descriptor_;
+  std::uint64_t size_ = 0;
+};
+
 }  // namespace
 
 std::optional<DibImage> read_bmp_file(const char* path, DWORD& error) {
-  // Not blocking, so that a pipe of that name is refused rather than waited on.
-  const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (descriptor < 0) {
-    error = error_of(errno);
-    return std::nullopt;
-  }
-  struct stat status {};
-  std::optional<DibImage> image;
-  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    error = ERROR_ACCESS_DENIED;
-  } else {
-    FileSource source(descriptor, static_cast<std::uint64_t>(status.st_size));
-    image = bmp::decode(source, error);
-    if (!image && source.failed()) error = ERROR_READ_FAULT;
-  }
-  ::close(descriptor);
+  const RegularFile file(path, error);
+  if (!file.is_open()) return std::nullopt;
+  FileSource source = file.source();
+  std::optional<DibImage> image = bmp::decode(source, error);
+  if (!image && source.failed()) error = ERROR_READ_FAULT;
   return image;
 }
 
 std::optional<CursorImage> read_cursor_file(const char* path, int preferred_size, DWORD& error) {
-  std::error_code status;
-  const std::uintmax_t size = std::filesystem::file_size(path, status);
-  std::ifstream in(path, std::ios::binary);
-  if (status || !in) {
-    error = ERROR_FILE_NOT_FOUND;
+  const RegularFile file(path, error);
+  if (!file.is_open()) {
+    error = ERROR_FILE_NOT_FOUND;  // whatever kept it from being read, as cursor loads have always said
     return std::nullopt;
   }
+  FileSource source = file.source();
   std::optional<CursorImage> image;
-  if (size <= kMaxCursorFileBytes) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+  if (source.size() <= kMaxCursorFileBytes) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(source.size()));
+    if (source.read(0, bytes.data(), bytes.size())) {
       image = cursors::decode_cursor(bytes, preferred_size > 0 ? preferred_size : 32);
     }
   }
-  error = image ? ERROR_SUCCESS : ERROR_INVALID_DATA;
+  error = image ? ERROR_SUCCESS : source.failed() ? ERROR_READ_FAULT : ERROR_INVALID_DATA;
   return image;
 }
 

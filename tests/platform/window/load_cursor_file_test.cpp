@@ -2,6 +2,7 @@
 // a handle for a good static or animated file, null and a reason for a
 // missing or malformed one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/core/desktop.h"
 #include "platform/core/window/windowing.h"
@@ -70,6 +71,9 @@ TEST_F(LoadCursorFile, AnAnimatedFileGivesACursorOfAllItsSteps) {
 TEST_F(LoadCursorFile, MissingAndMalformedFilesGiveNull) {
   writer::Bytes truncated = two_size_cursor();
   truncated.resize(truncated.size() - 1);
+  // A pipe nobody writes to is refused at once, not waited on.
+  const std::string pipe = (dir_.path() / "pipe.cur").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const struct {
     const char* name;
     std::string path;
@@ -77,6 +81,7 @@ TEST_F(LoadCursorFile, MissingAndMalformedFilesGiveNull) {
   } cases[] = {
       {"missing file", (dir_.path() / "absent.cur").string(), ERROR_FILE_NOT_FOUND},
       {"a folder", dir_.path().string(), ERROR_FILE_NOT_FOUND},
+      {"a pipe", pipe, ERROR_FILE_NOT_FOUND},
       {"empty file", write("empty.cur", {}), ERROR_INVALID_DATA},
       {"truncated file", write("cut.cur", truncated), ERROR_INVALID_DATA},
       {"a bitmap file", write("picture.cur", {'B', 'M', 0, 0, 0, 0}), ERROR_INVALID_DATA},
