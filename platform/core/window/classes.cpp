@@ -139,7 +139,6 @@ BOOL UnregisterClassA(LPCSTR class_name, HINSTANCE instance) {
 }
 
 BOOL GetClassInfoExA(HINSTANCE instance, LPCSTR class_name, WNDCLASSEXA* wc) {
-  platform::core::register_system_classes();
   if (class_name == nullptr || wc == nullptr) {
     platform::core::set_last_error(ERROR_INVALID_PARAMETER);
     return FALSE;
