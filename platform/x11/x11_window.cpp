@@ -239,7 +239,6 @@ void X11Driver::destroy_window(NativeId window) {
   if (it == windows_.end()) return;
   std::unique_ptr<WindowRecord> w = std::move(it->second);
   windows_.erase(it);
-  forget_frames_of(*w);
   // Children the core has not destroyed first die with our X window.
   for (auto& [id, other] : windows_) {
     if (other->parent == w.get()) {
@@ -257,6 +256,7 @@ void X11Driver::destroy_window(NativeId window) {
     targets_.erase(w->client);
     XUnmapWindow(display_, w->outer);
     if (!w->top_level()) XReparentWindow(display_, w->outer, root_, 0, 0);
+    forget_frames_of(*w);
     w->zombie = true;
     w->parent = nullptr;
     zombies_.push_back(std::move(w));
@@ -416,15 +416,14 @@ void X11Driver::handle_structure(const XEvent& event, WindowRecord& w, EventSink
     }
     case ReparentNotify: {
       const XReparentEvent& e = event.xreparent;
+      forget_frames_of(w);
       if (e.parent == root_) {
-        forget_frames_of(w);
         report_position(w, e.x, e.y, sink);
         return;
       }
       // Not every manager follows its frame with a synthetic event, nor
       // places the frame before it takes us in: where the frame puts us is
       // asked now and whenever the frame moves.
-      forget_frames_of(w);
       XSelectInput(display_, e.parent, StructureNotifyMask);
       frames_[e.parent] = &w;
       int x = 0;
