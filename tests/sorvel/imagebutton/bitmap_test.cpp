@@ -371,6 +371,10 @@ TEST_F(ImagePictures, EveryFailureExitLeavesNothingBehind) {
   platform::testing::limit_allocations(2000);
   EXPECT_EQ(BITMAPTOREGION(file, kMagenta, 1), nullptr);
   EXPECT_EQ(platform::testing::live_objects(), objects) << "no buffer growth";
+  platform::testing::limit_allocations(3232);  // just room for the grown buffer: the refusal above was its growth
+  const HRGN grown = BITMAPTOREGION(file, kMagenta, 1);
+  EXPECT_NE(grown, nullptr);
+  DeleteObject(grown);
   platform::testing::limit_allocations(SIZE_MAX);
   const HRGN region = BITMAPTOREGION(file, kMagenta, 1);
   EXPECT_NE(region, nullptr);
