@@ -120,7 +120,9 @@ TEST_F(Examples, LitBoxShowsItsTexturedBoxTurnsItAndHasTwoStatusParts) {
   EXPECT_TRUE(column_has(before, 259, kBarRows, sorvel::testing::kHighlight));
   EXPECT_FALSE(column_has(before, 130, kBarRows, sorvel::testing::kShadow));
 
-  x_.drag(1, 400, 300, 460, 300);
+  // A drag across the client area's middle, wherever the window was put.
+  const POINT client = x_.screen_position(x_.children(window).front());
+  x_.drag(1, client.x + 400, client.y + 280, client.x + 460, client.y + 280);
   EXPECT_TRUE(eventually([&] { return middle(client_area(window)) != box; })) << "a left drag turns the box";
   end_with_escape(program);
 }
