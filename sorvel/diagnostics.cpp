@@ -74,6 +74,13 @@ std::string reason(DWORD error) {
   return std::string(meaning) + " (error " + std::to_string(error) + ")";
 }
 
-bool no_gl_context() { return glGetString(GL_VERSION) == nullptr; }
+void report_if_no_gl_context(std::string_view routine, std::string_view subject, std::string_view consequence) {
+  if (!enabled() || glGetString(GL_VERSION) != nullptr) return;
+  std::string text;
+  if (!subject.empty()) text.append(subject).append(": ");
+  text += "no GL context is current (call CREATEOGLWINDOW first)";
+  if (!consequence.empty()) text.append(": ").append(consequence);
+  report(routine, text);
+}
 
 }  // namespace sorvel::diagnostics

@@ -29,7 +29,10 @@ std::string quoted(std::string_view name);
 // "file not found (error 2)"; "not loaded" when the platform gave none.
 std::string reason(DWORD error);
 
-// True when no GL context is current on this thread: GL then makes nothing.
-bool no_gl_context();
+// When reports are on and no GL context is current on this thread (GL then
+// makes nothing): "sorvel: ROUTINE: [SUBJECT: ]no GL context is current
+// (call CREATEOGLWINDOW first)[: CONSEQUENCE]".
+void report_if_no_gl_context(std::string_view routine, std::string_view subject = {},
+                             std::string_view consequence = {});
 
 }  // namespace sorvel::diagnostics

@@ -68,10 +68,8 @@ void TEXTURELOADID(const char* BMPFILE, std::int32_t NUM) {
   if (diagnostics::enabled()) {
     if (pixels == nullptr) {
       diagnostics::report("TEXTURELOADID", diagnostics::quoted(BMPFILE) + ": " + diagnostics::reason(GetLastError()));
-    } else if (diagnostics::no_gl_context()) {
-      diagnostics::report(
-          "TEXTURELOADID",
-          diagnostics::quoted(BMPFILE) + ": no GL context is current (call CREATEOGLWINDOW first): no texture made");
+    } else {
+      diagnostics::report_if_no_gl_context("TEXTURELOADID", diagnostics::quoted(BMPFILE), "no texture made");
     }
   }
   glEnable(GL_TEXTURE_2D);

@@ -39,10 +39,8 @@ void TEXTURELOADTGAID(std::string_view TGAFILE, std::int32_t NUM) {
   }
   TGATEXTURE& slot = TEXTURETGA2.at(NUM, "TEXTURELOADTGAID: slot");
   if (!LOADTGA(slot, TGAFILE)) return;
-  if (diagnostics::enabled() && diagnostics::no_gl_context()) {
-    diagnostics::report(
-        "TEXTURELOADTGAID",
-        diagnostics::quoted(TGAFILE) + ": no GL context is current (call CREATEOGLWINDOW first): no texture made");
+  if (diagnostics::enabled()) {
+    diagnostics::report_if_no_gl_context("TEXTURELOADTGAID", diagnostics::quoted(TGAFILE), "no texture made");
   }
   glEnable(GL_TEXTURE_2D);
   glGenTextures(1, &slot.TEXID);

@@ -40,9 +40,7 @@ void place_light(GLuint NLIGHT, float X, float Y, float Z, float W) {
 void SETGLLIGHT(GLuint NLIGHT, float L0, float L1, float L2, float L3) {
   if (sorvel::diagnostics::enabled()) {
     report_unknown_light("SETGLLIGHT", NLIGHT);
-    if (sorvel::diagnostics::no_gl_context()) {
-      sorvel::diagnostics::report("SETGLLIGHT", "no GL context is current (call CREATEOGLWINDOW first)");
-    }
+    sorvel::diagnostics::report_if_no_gl_context("SETGLLIGHT");
   }
   glEnable(GL_LIGHTING);
   if (names_a_light(NLIGHT)) {

@@ -40,9 +40,7 @@ void set_clear_colour(double A, double R, double G, double B) {
 }  // namespace
 
 void OPENGL_INIT(double DEPTH, double A, double R, double G, double B) {
-  if (sorvel::diagnostics::enabled() && sorvel::diagnostics::no_gl_context()) {
-    sorvel::diagnostics::report("OPENGL_INIT", "no GL context is current (call CREATEOGLWINDOW first)");
-  }
+  sorvel::diagnostics::report_if_no_gl_context("OPENGL_INIT");
   set_clear_colour(A, R, G, B);
   glViewport(0, 0, viewport_side(WIDTH), viewport_side(HEIGHT));
   glMatrixMode(GL_PROJECTION);
