@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/demo_process.h"
+#include "tests/support/demo_process.h"
 #include "tests/support/x11_probe.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <X11/keysym.h>
 
-#include "tests/e2e/demo_process.h"
+#include "tests/support/demo_process.h"
 #include "tests/support/eventually.h"
 #include "tests/support/screen_pixels.h"
 #include "tests/support/test_files.h"

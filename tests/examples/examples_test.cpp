@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/demo_process.h"
+#include "tests/support/demo_process.h"
 #include "tests/support/bmp_pictures.h"
 #include "tests/support/eventually.h"
 #include "tests/support/screen_pixels.h"

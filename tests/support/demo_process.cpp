@@ -1,4 +1,4 @@
-#include "tests/e2e/demo_process.h"
+#include "tests/support/demo_process.h"
 
 #include <signal.h>
 #include <spawn.h>
